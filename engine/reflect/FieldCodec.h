@@ -1,0 +1,212 @@
+#pragma once
+// How a field's value reads from and writes to JSON. Specialise FieldCodec<T> for new value kinds;
+// records (plain structs with a static Reflect) and enums registered with RegisterEnum work as they are.
+#include "engine/base/Math.h"
+#include "engine/reflect/LoadContext.h"
+#include "engine/reflect/TypeInfo.h"
+
+#include <array>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+template <typename T, typename = void>
+struct FieldCodec;
+
+// ---- enums: names registered once, values read as name or integer ----
+template <typename E>
+struct EnumTable {
+    static std::vector<std::pair<std::string, int>>& Entries() {
+        static std::vector<std::pair<std::string, int>> entries;
+        return entries;
+    }
+};
+
+template <typename E>
+void RegisterEnum(std::vector<std::pair<std::string, int>> entries) {
+    EnumTable<E>::Entries() = std::move(entries);
+}
+
+template <typename E>
+std::string EnumName(E value) {
+    for (const auto& [name, number] : EnumTable<E>::Entries())
+        if (number == static_cast<int>(value)) return name;
+    return std::to_string(static_cast<int>(value));
+}
+
+template <typename E>
+std::optional<E> EnumFromName(std::string_view text) {
+    for (const auto& [name, number] : EnumTable<E>::Entries())
+        if (name == text) return static_cast<E>(number);
+    return std::nullopt;
+}
+
+namespace detail {
+std::string JsonKind(const Json& value);
+[[noreturn]] void WrongKind(LoadContext& ctx, const char* expected, const Json& value);
+template <typename T>
+concept Record = requires(T& t) { T::Reflect; };
+}  // namespace detail
+
+template <>
+struct FieldCodec<bool> {
+    static void Read(const Json& v, bool& out, LoadContext& ctx) {
+        if (v.is_boolean()) out = v.get<bool>();
+        else if (v.is_number_integer()) out = v.get<long long>() != 0;
+        else detail::WrongKind(ctx, "a boolean", v);
+    }
+    static Json Write(const bool& v) { return v; }
+};
+
+template <typename I>
+struct FieldCodec<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, bool>>> {
+    static void Read(const Json& v, I& out, LoadContext& ctx) {
+        if (v.is_number_integer()) out = static_cast<I>(v.get<long long>());
+        else if (v.is_number_float() && std::floor(v.get<double>()) == v.get<double>())
+            out = static_cast<I>(v.get<double>());
+        else detail::WrongKind(ctx, "an integer", v);
+    }
+    static Json Write(const I& v) { return v; }
+};
+
+template <typename F>
+struct FieldCodec<F, std::enable_if_t<std::is_floating_point_v<F>>> {
+    static void Read(const Json& v, F& out, LoadContext& ctx) {
+        if (!v.is_number()) detail::WrongKind(ctx, "a number", v);
+        double d = v.get<double>();
+        if (!std::isfinite(d)) ctx.Fail("value is not a finite number");
+        out = static_cast<F>(d);
+    }
+    static Json Write(const F& v) { return v; }
+};
+
+template <>
+struct FieldCodec<std::string> {
+    static void Read(const Json& v, std::string& out, LoadContext& ctx) {
+        if (v.is_string()) out = v.get<std::string>();
+        else if (v.is_null()) out.clear();
+        else detail::WrongKind(ctx, "a string", v);
+    }
+    static Json Write(const std::string& v) { return v; }
+};
+
+template <typename E>
+struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static void Read(const Json& v, E& out, LoadContext& ctx) {
+        if (v.is_number_integer()) {
+            out = static_cast<E>(v.get<int>());
+        } else if (v.is_string()) {
+            auto parsed = EnumFromName<E>(v.get<std::string>());
+            if (!parsed) ctx.Fail("unknown enum value \"" + v.get<std::string>() + "\"");
+            out = *parsed;
+        } else {
+            detail::WrongKind(ctx, "an enum name or number", v);
+        }
+    }
+    static Json Write(const E& v) {
+        std::string name = EnumName(v);
+        if (!EnumTable<E>::Entries().empty()) return name;
+        return static_cast<int>(v);
+    }
+};
+
+namespace detail {
+template <int N>
+void ReadFloats(const Json& v, float* out, LoadContext& ctx) {
+    if (!v.is_array() || v.size() != N) {
+        ctx.Fail("expected an array of " + std::to_string(N) + " numbers, got " + JsonKind(v));
+    }
+    for (int i = 0; i < N; ++i) {
+        if (!v[static_cast<std::size_t>(i)].is_number()) ctx.Fail("array element " + std::to_string(i) + " is not a number");
+        double d = v[static_cast<std::size_t>(i)].get<double>();
+        if (!std::isfinite(d)) ctx.Fail("array element " + std::to_string(i) + " is not finite");
+        out[i] = static_cast<float>(d);
+    }
+}
+}  // namespace detail
+
+template <>
+struct FieldCodec<Vec2> {
+    static void Read(const Json& v, Vec2& out, LoadContext& ctx) { detail::ReadFloats<2>(v, &out.x, ctx); }
+    static Json Write(const Vec2& v) { return Json::array({v.x, v.y}); }
+};
+template <>
+struct FieldCodec<Vec3> {
+    static void Read(const Json& v, Vec3& out, LoadContext& ctx) { detail::ReadFloats<3>(v, &out.x, ctx); }
+    static Json Write(const Vec3& v) { return Json::array({v.x, v.y, v.z}); }
+};
+template <>
+struct FieldCodec<Vec4> {
+    static void Read(const Json& v, Vec4& out, LoadContext& ctx) { detail::ReadFloats<4>(v, &out.x, ctx); }
+    static Json Write(const Vec4& v) { return Json::array({v.x, v.y, v.z, v.w}); }
+};
+// Rotations are authored as Euler angles in degrees.
+template <>
+struct FieldCodec<Quat> {
+    static void Read(const Json& v, Quat& out, LoadContext& ctx) {
+        Vec3 euler;
+        detail::ReadFloats<3>(v, &euler.x, ctx);
+        out = math::Euler(euler);
+    }
+    static Json Write(const Quat& q) { return FieldCodec<Vec3>::Write(math::EulerAngles(q)); }
+};
+// Colours are "#RRGGBB", "#RRGGBBAA" or [r, g, b(, a)] in 0..1.
+template <>
+struct FieldCodec<Color> {
+    static void Read(const Json& v, Color& out, LoadContext& ctx);
+    static Json Write(const Color& c);
+};
+
+template <typename T>
+struct FieldCodec<std::vector<T>> {
+    static void Read(const Json& v, std::vector<T>& out, LoadContext& ctx) {
+        if (!v.is_array()) detail::WrongKind(ctx, "an array", v);
+        out.clear();
+        out.resize(v.size());
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            ctx.PushField("[" + std::to_string(i) + "]");
+            FieldCodec<T>::Read(v[i], out[i], ctx);
+            ctx.PopField();
+        }
+    }
+    static Json Write(const std::vector<T>& v) {
+        Json out = Json::array();
+        for (const T& item : v) out.push_back(FieldCodec<T>::Write(item));
+        return out;
+    }
+};
+
+template <typename T>
+struct FieldCodec<std::optional<T>> {
+    static void Read(const Json& v, std::optional<T>& out, LoadContext& ctx) {
+        if (v.is_null()) {
+            out.reset();
+            return;
+        }
+        T value{};
+        FieldCodec<T>::Read(v, value, ctx);
+        out = std::move(value);
+    }
+    static Json Write(const std::optional<T>& v) { return v ? FieldCodec<T>::Write(*v) : Json(nullptr); }
+};
+
+template <typename T>
+const TypeInfo& TypeOf();
+
+// Records: plain structs with `static void Reflect(TypeBuilder<T>&)`.
+template <detail::Record T>
+struct FieldCodec<T> {
+    static void Read(const Json& v, T& out, LoadContext& ctx) {
+        if (!v.is_object()) detail::WrongKind(ctx, "an object", v);
+        TypeOf<T>().ReadFields(&out, v, ctx);
+    }
+    static Json Write(const T& v) { return TypeOf<T>().WriteFields(&v); }
+};
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+// Runs routines at the frame's routine points. Each routine has an owner key (a component, or null for a
+// free task); stopping an owner stops every routine it started, nested ones included.
+#include "engine/routine/Routine.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class Time;
+
+struct RoutineId {
+    std::uint64_t value = 0;
+    explicit operator bool() const { return value != 0; }
+    friend bool operator==(RoutineId, RoutineId) = default;
+};
+
+enum class RoutineStage { Update, PhysicsStep, EndOfFrame };
+
+class RoutineScheduler {
+public:
+    explicit RoutineScheduler(const Time& time);
+    ~RoutineScheduler();
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+    // Runs the routine at once up to its first wait. Returns an empty id if it finished right away.
+    RoutineId Start(const void* owner, Routine routine);
+    void Stop(RoutineId id);
+    void StopAll(const void* owner);
+    void StopEverything();
+    bool IsRunning(RoutineId id) const;
+    std::size_t Count() const;
+    std::size_t CountFor(const void* owner) const;
+
+    // Resumes every routine whose wait for this stage is over.
+    void Tick(RoutineStage stage);
+
+    // Makes this scheduler's clock the one new waits read (the World does it each frame).
+    void BindClock();
+
+private:
+    struct Entry {
+        detail::RoutineHandleType handle;
+        const void* owner;
+        std::uint64_t id;
+        bool stopped = false;
+        bool running = false;
+    };
+    bool Ready(const detail::WaitState& wait, RoutineStage stage) const;
+    Entry* Find(std::uint64_t id);
+    // Resumes the innermost waiting routine of an entry; returns true when the whole chain finished.
+    bool Advance(std::uint64_t id, RoutineStage stage);
+    void SyncClock();
+    void Destroy(Entry& entry);
+
+    const Time& m_time;
+    RoutineClock m_clock;
+    std::vector<Entry> m_entries;
+    std::uint64_t m_nextId = 1;
+    int m_ticking = 0;
+};
+
+}  // namespace engine
