@@ -95,6 +95,7 @@ private:
     bool m_destroyed = false;
     bool m_queuedForStart = false;
     std::int32_t m_listSlot[3] = {-1, -1, -1};
+    std::uint64_t m_hookFlags = ~0ull;  // unknown: assume every hook
     SubscriptionSet m_listeners;
 };
 

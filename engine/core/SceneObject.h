@@ -64,11 +64,15 @@ public:
     T* AddComponent(A&&... args) {
         auto component = std::make_unique<T>(std::forward<A>(args)...);
         T* raw = component.get();
+        raw->m_hookFlags = ComponentHooks<T>::Flags();
         Attach(std::move(component));
         return raw;
     }
     // Adds a component created from its type info (content loading). The world runs its hooks.
-    Component* AddComponent(std::unique_ptr<Component> component) { return Attach(std::move(component)); }
+    Component* AddComponent(std::unique_ptr<Component> component) {
+        component->m_hookFlags = component->GetType().userFlags;
+        return Attach(std::move(component));
+    }
     const std::vector<std::unique_ptr<Component>>& Components() const { return m_components; }
 
     template <typename T>

@@ -184,7 +184,11 @@ void World::RunWake(std::vector<Ref<Component>>& waking) {
 }
 
 void World::OnAttached(Component& component) {
-    if (m_batchDepth > 0 || !component.m_object->m_activeInHierarchy) return;
+    if (m_batchDepth > 0) {
+        m_batchRoots.emplace_back(component.m_object);
+        return;
+    }
+    if (!component.m_object->m_activeInHierarchy) return;
     Ref<Component> ref(&component);
     component.m_awoken = true;
     component.Awake();
@@ -229,7 +233,7 @@ void World::ProcessStarts() {
 }
 
 void World::AddToLists(Component& component) {
-    const std::uint64_t flags = component.GetType().userFlags;
+    const std::uint64_t flags = component.m_hookFlags;
     const std::uint64_t bits[3] = {Component::kHasUpdate, Component::kHasLateUpdate, Component::kHasFixedUpdate};
     for (int list = 0; list < 3; ++list) {
         if (!(flags & bits[list]) || component.m_listSlot[list] >= 0) continue;

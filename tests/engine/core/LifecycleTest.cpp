@@ -32,10 +32,11 @@ class Quiet : public Component {
 
 class LifecycleTest : public ::testing::Test {
 protected:
-    void SetUp() override { g_journal = &journal; }
-    void TearDown() override { g_journal = nullptr; }
+    LifecycleTest() { g_journal = &journal; }
+    ~LifecycleTest() override { g_journal = &m_afterEnd; }
     void Frame() { world.Frame(1.0 / 60.0); }
     std::vector<std::string> journal;
+    std::vector<std::string> m_afterEnd;  // the world's own teardown hooks land here
     World world;
 };
 
