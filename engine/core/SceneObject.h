@@ -168,3 +168,5 @@ T* Component::GetComponentInChildren(bool includeInactive) const {
 }
 
 }  // namespace engine
+
+#include "engine/core/RefCodec.h"  // Ref<T> fields of every component header read through it

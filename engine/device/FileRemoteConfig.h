@@ -1,0 +1,30 @@
+#pragma once
+// Desktop remote configuration: the values are a JSON object in a file (remote-config.json in the data
+// directory), "fetched" `delaySeconds` after the first Poll, as a real store answers a moment after
+// start-up. A missing file gives an initialised store with no values; a broken one the same plus a warning.
+#include "engine/device/RemoteConfig.h"
+
+#include <filesystem>
+#include <optional>
+
+namespace engine::device {
+
+inline constexpr const char* kRemoteConfigFileName = "remote-config.json";
+
+class FileRemoteConfig final : public RemoteConfig {
+public:
+    FileRemoteConfig(std::filesystem::path file, double delaySeconds);
+
+    void Poll(double unscaledNow) override;
+    const std::filesystem::path& File() const { return file; }
+
+private:
+    void Fetch();
+
+    std::filesystem::path file;
+    double delay;
+    std::optional<double> startedAt;
+    bool fetched = false;
+};
+
+}  // namespace engine::device

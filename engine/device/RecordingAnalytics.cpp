@@ -1,0 +1,38 @@
+#include "engine/device/RecordingAnalytics.h"
+
+#include <variant>
+
+namespace engine::device {
+
+namespace {
+template <typename T>
+std::vector<T> OfKind(const std::vector<GameAnalyticsEvent>& events) {
+    std::vector<T> out;
+    for (const GameAnalyticsEvent& e : events)
+        if (const T* typed = std::get_if<T>(&e)) out.push_back(*typed);
+    return out;
+}
+}  // namespace
+
+void RecordingGameAnalytics::Initialize() { ++initializeCount; }
+std::vector<DesignEvent> RecordingGameAnalytics::DesignEvents() const { return OfKind<DesignEvent>(events); }
+std::vector<ResourceEvent> RecordingGameAnalytics::ResourceEvents() const { return OfKind<ResourceEvent>(events); }
+std::vector<ProgressionEvent> RecordingGameAnalytics::ProgressionEvents() const {
+    return OfKind<ProgressionEvent>(events);
+}
+
+std::vector<AnalyticsRecord> RecordingPublisherAnalytics::Records(std::string_view event) const {
+    std::vector<AnalyticsRecord> out;
+    for (const AnalyticsRecord& r : records)
+        if (r.event == event) out.push_back(r);
+    return out;
+}
+
+std::size_t RecordingPublisherAnalytics::Count(std::string_view event) const {
+    std::size_t n = 0;
+    for (const AnalyticsRecord& r : records)
+        if (r.event == event) ++n;
+    return n;
+}
+
+}  // namespace engine::device

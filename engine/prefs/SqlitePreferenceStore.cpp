@@ -1,0 +1,313 @@
+#include "engine/prefs/SqlitePreferenceStore.h"
+
+#include "engine/base/Log.h"
+#include "engine/prefs/DataDirectory.h"
+#include "engine/prefs/SqliteStatement.h"
+
+#include <chrono>
+#include <climits>
+#include <ctime>
+#include <system_error>
+
+namespace engine {
+namespace {
+
+// The stored type tag; the value column has no declared type so SQLite keeps each value as bound.
+enum StoredType : int { kStoredInt = 0, kStoredFloat = 1, kStoredString = 2 };
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID";
+constexpr const char* kSelectAll = "SELECT key, type, value FROM prefs";
+constexpr const char* kUpsert = "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)";
+constexpr const char* kDelete = "DELETE FROM prefs WHERE key = ?1";
+
+// Codes that say the file's content is the problem (so moving it aside helps), as opposed to the
+// environment (locked, read-only, disk full, out of memory), where the file must be left alone.
+bool ContentIsBad(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+        case SQLITE_FORMAT:
+        case SQLITE_ERROR:
+        case SQLITE_MISMATCH:
+        case SQLITE_SCHEMA:
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::string UtcTimestamp() {
+    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm parts{};
+    gmtime_r(&now, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
+    return text;
+}
+
+std::string Message(sqlite3* db, int rc) {
+    if (db != nullptr) return sqlite3_errmsg(db);
+    return sqlite3_errstr(rc);
+}
+
+}  // namespace
+
+SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file) : m_file(std::move(file)) { Open(); }
+
+std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::OpenInDirectory(const std::filesystem::path& dataDirectory) {
+    return std::make_unique<SqlitePreferenceStore>(dataDirectory / kFileName);
+}
+
+SqlitePreferenceStore::~SqlitePreferenceStore() {
+    if (m_db != nullptr && HasPendingChanges()) Save();
+    Close();
+}
+
+void SqlitePreferenceStore::Open() {
+    std::string error;
+    OpenOutcome outcome = TryOpen(error);
+    if (outcome == OpenOutcome::Unusable) {
+        Close();
+        m_values.Clear();
+        if (MoveAside(error)) {
+            error.clear();
+            outcome = TryOpen(error);
+        } else {
+            outcome = OpenOutcome::Unavailable;
+        }
+    }
+    if (outcome != OpenOutcome::Ok) {
+        Close();
+        m_values.Clear();
+        log::Error("Preference file {} cannot be used ({}); progress is kept in memory only", m_file.string(), error);
+    }
+}
+
+SqlitePreferenceStore::OpenOutcome SqlitePreferenceStore::TryOpen(std::string& error) {
+    if (!EnsureDirectory(m_file.parent_path())) {
+        error = "cannot create its directory";
+        return OpenOutcome::Unavailable;
+    }
+    int rc = sqlite3_open_v2(m_file.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    auto fail = [&](int code) {
+        error = Message(m_db, code);
+        return ContentIsBad(code) ? OpenOutcome::Unusable : OpenOutcome::Unavailable;
+    };
+    if (rc != SQLITE_OK) return fail(rc);
+    sqlite3_busy_timeout(m_db, 250);
+
+    // The first statement that reads the file is the one that tells a foreign file from a database.
+    if ((rc = sqlite::Exec(m_db, "PRAGMA journal_mode=WAL")) != SQLITE_OK) return fail(rc);
+    // A commit reaches the disk before Save() returns: progress survives a crash or power loss.
+    if ((rc = sqlite::Exec(m_db, "PRAGMA synchronous=FULL")) != SQLITE_OK) return fail(rc);
+
+    sqlite::Statement check;
+    if ((rc = sqlite::Statement::Prepare(m_db, "PRAGMA quick_check", check)) != SQLITE_OK) return fail(rc);
+    rc = check.Step();
+    if (rc != SQLITE_ROW) return fail(rc);
+    std::string verdict = check.ColumnText(0);
+    if (verdict != "ok") {
+        error = "integrity check failed: " + verdict;
+        return OpenOutcome::Unusable;
+    }
+    check = sqlite::Statement();
+
+    if ((rc = sqlite::Exec(m_db, kCreateTable)) != SQLITE_OK) return fail(rc);
+    m_upsert = std::make_unique<sqlite::Statement>();
+    m_delete = std::make_unique<sqlite::Statement>();
+    if ((rc = sqlite::Statement::Prepare(m_db, kUpsert, *m_upsert)) != SQLITE_OK) return fail(rc);
+    if ((rc = sqlite::Statement::Prepare(m_db, kDelete, *m_delete)) != SQLITE_OK) return fail(rc);
+    return LoadRows(error);
+}
+
+SqlitePreferenceStore::OpenOutcome SqlitePreferenceStore::LoadRows(std::string& error) {
+    sqlite::Statement select;
+    int rc = sqlite::Statement::Prepare(m_db, kSelectAll, select);
+    int skipped = 0;
+    std::string firstSkipped;
+    while (rc == SQLITE_OK && (rc = select.Step()) == SQLITE_ROW) {
+        rc = SQLITE_OK;
+        std::string key = select.ColumnText(0);
+        std::int64_t type = select.ColumnInt(1);
+        int storage = select.ColumnType(2);
+        bool good = select.ColumnType(0) == SQLITE_TEXT && select.ColumnType(1) == SQLITE_INTEGER;
+        if (good && type == kStoredInt && storage == SQLITE_INTEGER) {
+            std::int64_t value = select.ColumnInt(2);
+            good = value >= INT_MIN && value <= INT_MAX;
+            if (good) m_values.Set(key, static_cast<int>(value));
+        } else if (good && type == kStoredFloat && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {
+            m_values.Set(key, static_cast<float>(select.ColumnDouble(2)));
+        } else if (good && type == kStoredString && storage == SQLITE_TEXT) {
+            m_values.Set(key, select.ColumnText(2));
+        } else {
+            good = false;
+        }
+        if (!good && skipped++ == 0) firstSkipped = key;
+    }
+    if (rc != SQLITE_DONE) {
+        error = Message(m_db, rc);
+        return ContentIsBad(rc) ? OpenOutcome::Unusable : OpenOutcome::Unavailable;
+    }
+    // A hand-edited row should not cost the player the rest of the file.
+    if (skipped > 0)
+        log::Warning("Preference file {}: ignored {} entr{} with a bad stored value (first key \"{}\")", m_file.string(),
+                     skipped, skipped == 1 ? "y" : "ies", firstSkipped);
+    return OpenOutcome::Ok;
+}
+
+void SqlitePreferenceStore::Close() {
+    m_upsert.reset();
+    m_delete.reset();
+    if (m_db != nullptr) sqlite3_close(m_db);
+    m_db = nullptr;
+}
+
+bool SqlitePreferenceStore::MoveAside(const std::string& reason) {
+    std::filesystem::path target = m_file;
+    target += ".corrupt-" + UtcTimestamp();
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(target, ec); ++n) {
+        target = m_file;
+        target += ".corrupt-" + UtcTimestamp() + "-" + std::to_string(n);
+    }
+    std::filesystem::rename(m_file, target, ec);
+    if (ec) {
+        log::Error("Preference file {} is unusable ({}) and could not be moved aside: {}", m_file.string(), reason,
+                   ec.message());
+        return false;
+    }
+    // A journal left beside a bad file must not be replayed into the fresh one.
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        std::filesystem::path companion = m_file;
+        companion += suffix;
+        if (!std::filesystem::exists(companion, ec)) continue;
+        std::filesystem::path companionTarget = target;
+        companionTarget += suffix;
+        std::filesystem::rename(companion, companionTarget, ec);
+        if (ec) std::filesystem::remove(companion, ec);
+    }
+    log::Warning("Preference file {} is unusable ({}); moved it to {} and starting with defaults", m_file.string(),
+                 reason, target.string());
+    m_movedAside = target;
+    return true;
+}
+
+int SqlitePreferenceStore::Commit() {
+    int rc = sqlite::Exec(m_db, "BEGIN IMMEDIATE");
+    if (rc != SQLITE_OK) return rc;
+    if (m_pendingDeleteAll) rc = sqlite::Exec(m_db, "DELETE FROM prefs");
+    for (auto it = m_pending.begin(); rc == SQLITE_OK && it != m_pending.end(); ++it) {
+        const auto& [key, value] = *it;
+        sqlite::Statement& stmt = value ? *m_upsert : *m_delete;
+        stmt.Reset();
+        stmt.BindText(1, key);
+        if (value) {
+            if (const int* i = std::get_if<int>(&*value)) {
+                stmt.BindInt(2, kStoredInt);
+                stmt.BindInt(3, *i);
+            } else if (const float* f = std::get_if<float>(&*value)) {
+                stmt.BindInt(2, kStoredFloat);
+                stmt.BindDouble(3, static_cast<double>(*f));
+            } else {
+                stmt.BindInt(2, kStoredString);
+                stmt.BindText(3, std::get<std::string>(*value));
+            }
+        }
+        rc = stmt.Step();
+        rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
+        stmt.Reset();
+    }
+    if (rc == SQLITE_OK) rc = sqlite::Exec(m_db, "COMMIT");
+    if (rc != SQLITE_OK) sqlite::Exec(m_db, "ROLLBACK");
+    return rc;
+}
+
+bool SqlitePreferenceStore::Save() {
+    if (!HasPendingChanges()) return true;
+    if (m_db == nullptr) {
+        // Nothing to retry into: the open already said progress stays in memory.
+        m_pending.clear();
+        m_pendingDeleteAll = false;
+        return false;
+    }
+    int rc = Commit();
+    if (rc != SQLITE_OK && ContentIsBad(rc)) {
+        // The file went bad under us: start a fresh one and write everything we hold.
+        std::string reason = Message(m_db, rc);
+        Close();
+        std::string error;
+        if (MoveAside(reason) && TryOpen(error) == OpenOutcome::Ok) {
+            m_pending.clear();
+            for (const auto& [key, value] : m_values.Values()) m_pending.emplace(key, value);
+            m_pendingDeleteAll = false;
+            rc = Commit();
+        } else {
+            Close();
+            log::Error("Preference file {} cannot be used ({}); progress is kept in memory only", m_file.string(),
+                       error.empty() ? reason : error);
+            m_pending.clear();
+            m_pendingDeleteAll = false;
+            return false;
+        }
+    }
+    if (rc != SQLITE_OK) {
+        if (!m_saveFailing)
+            log::Error("Saving preferences to {} failed ({}); will retry", m_file.string(), Message(m_db, rc));
+        m_saveFailing = true;
+        return false;
+    }
+    if (m_saveFailing) log::Info("Saving preferences to {} works again", m_file.string());
+    m_saveFailing = false;
+    m_pending.clear();
+    m_pendingDeleteAll = false;
+    return true;
+}
+
+void SqlitePreferenceStore::Record(std::string_view key, std::optional<PreferenceValue> value) {
+    auto it = m_pending.find(key);
+    if (it == m_pending.end())
+        m_pending.emplace(std::string(key), std::move(value));
+    else
+        it->second = std::move(value);
+}
+
+int SqlitePreferenceStore::GetInt(std::string_view key, int defaultValue) const { return m_values.Get(key, defaultValue); }
+
+void SqlitePreferenceStore::SetInt(std::string_view key, int value) {
+    m_values.Set(key, value);
+    Record(key, value);
+}
+
+float SqlitePreferenceStore::GetFloat(std::string_view key, float defaultValue) const {
+    return m_values.Get(key, defaultValue);
+}
+
+void SqlitePreferenceStore::SetFloat(std::string_view key, float value) {
+    m_values.Set(key, value);
+    Record(key, value);
+}
+
+std::string SqlitePreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    return m_values.GetString(key, defaultValue);
+}
+
+void SqlitePreferenceStore::SetString(std::string_view key, std::string_view value) {
+    m_values.Set(key, std::string(value));
+    Record(key, std::string(value));
+}
+
+bool SqlitePreferenceStore::HasKey(std::string_view key) const { return m_values.Has(key); }
+
+void SqlitePreferenceStore::DeleteKey(std::string_view key) {
+    m_values.Erase(key);
+    Record(key, std::nullopt);
+}
+
+void SqlitePreferenceStore::DeleteAll() {
+    m_values.Clear();
+    m_pending.clear();
+    m_pendingDeleteAll = true;
+}
+
+}  // namespace engine
