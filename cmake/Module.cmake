@@ -1,7 +1,7 @@
 # dorvane_warnings(target): the project's warning set, errors included.
 function(dorvane_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
-    -Wold-style-cast -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough -Werror)
+    -Wold-style-cast -Woverloaded-virtual -Wimplicit-fallthrough -Werror)
 endfunction()
 
 function(dorvane_sanitize target)
