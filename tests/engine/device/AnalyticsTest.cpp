@@ -1,0 +1,118 @@
+#include "TempDir.h"
+
+#include "engine/device/DesktopAnalytics.h"
+#include "engine/device/RecordingAnalytics.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <limits>
+#include <sstream>
+
+namespace engine::device {
+namespace {
+
+std::vector<nlohmann::json> ParseLines(const std::string& text) {
+    std::vector<nlohmann::json> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+        EXPECT_FALSE(j.is_discarded()) << "not JSON: " << line;
+        EXPECT_TRUE(j.is_object()) << line;
+        lines.push_back(std::move(j));
+    }
+    return lines;
+}
+
+TEST(JsonLinesGameAnalytics, WritesOneValidJsonObjectPerCall) {
+    testing::TempDir dir;
+    {
+        JsonLinesGameAnalytics sink(dir / "nested" / kGameAnalyticsFileName);
+        sink.Initialize();
+        sink.Initialize();
+        sink.TrackProgression({ProgressionStatus::Complete, "Level_3", "Rifle", 120});
+        sink.TrackResource({ResourceFlowType::Sink, "cash", 250.5, "Upgrade", "pistol_1"});
+        // Hostile values still make valid lines: bad UTF-8, a quote, a newline, a NaN value.
+        sink.TrackDesign({"Weapon:Upgrade:\"x\"\n:\xff\xfe", std::numeric_limits<double>::quiet_NaN(),
+                          CustomFields{{"level", std::int64_t{3}}, {"name", std::string("a\tb")}, {"none", {}}}});
+        sink.TrackDesign({"MainMenuLoaded", std::nullopt, std::nullopt});
+        EXPECT_EQ(sink.File().Written(), 5u);
+    }
+    const std::vector<nlohmann::json> lines = ParseLines(dir.Read("nested/" + std::string(kGameAnalyticsFileName)));
+    ASSERT_EQ(lines.size(), 5u);
+    for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i]["seq"], i + 1);
+    EXPECT_EQ(lines[0]["event"], "initialize");
+    EXPECT_EQ(lines[1]["event"], "progression");
+    EXPECT_EQ(lines[1]["status"], "Complete");
+    EXPECT_EQ(lines[1]["score"], 120);
+    EXPECT_EQ(lines[2]["flow"], "Sink");
+    EXPECT_DOUBLE_EQ(lines[2]["amount"].get<double>(), 250.5);
+    EXPECT_TRUE(lines[3]["value"].is_null());
+    EXPECT_EQ(lines[3]["fields"]["level"], 3);
+    EXPECT_TRUE(lines[3]["fields"]["none"].is_null());
+    EXPECT_FALSE(lines[4].contains("value"));
+    EXPECT_FALSE(lines[4].contains("fields"));
+}
+
+TEST(JsonLinesGameAnalytics, AppendsToAnExistingFile) {
+    testing::TempDir dir;
+    for (int run = 0; run < 2; ++run) {
+        JsonLinesGameAnalytics sink(dir / kGameAnalyticsFileName);
+        sink.TrackDesign({"GamePlayStarted", std::nullopt, std::nullopt});
+    }
+    EXPECT_EQ(ParseLines(dir.Read(kGameAnalyticsFileName)).size(), 2u);
+}
+
+TEST(JsonLinesPublisherAnalytics, InitialisesAfterItsDelayAndLogsEveryCall) {
+    testing::TempDir dir;
+    {
+        JsonLinesPublisherAnalytics sdk(dir / kPublisherAnalyticsFileName, 0.5);
+        int raised = 0;
+        Subscription sub = sdk.OnInitialized.Subscribe([&] { ++raised; });
+        sdk.LevelStarted(7);  // accepted before the SDK is ready
+        sdk.Poll(3.0);
+        sdk.Poll(3.4);
+        EXPECT_FALSE(sdk.Initialized());
+        sdk.Poll(3.5);
+        sdk.Poll(4.0);
+        EXPECT_TRUE(sdk.Initialized());
+        EXPECT_EQ(raised, 1);
+        sdk.ResourceFlow({PublisherFlowType::Source, "stars", 10.0, 40.0, PublisherFlowReason::RewardedVideoAd, {}});
+        sdk.RewardedAdSuggested("rv_free_stars", PublisherPlacementType::Default);
+        sdk.TrackDesignEvent("Quenmark_Initialized", 3.5);
+        sdk.MenuOpened("Settings");
+    }
+    const std::vector<nlohmann::json> lines = ParseLines(dir.Read(kPublisherAnalyticsFileName));
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[0]["event"], "levelStarted");
+    EXPECT_EQ(lines[0]["level"], 7);
+    EXPECT_EQ(lines[1]["event"], "initialized");
+    EXPECT_EQ(lines[2]["flowType"], "Source");
+    EXPECT_EQ(lines[2]["reason"], "RewardedVideoAd");
+    EXPECT_TRUE(lines[2]["triggeringEventId"].is_null());
+    EXPECT_EQ(lines[3]["placementType"], "Default");
+    EXPECT_EQ(lines[5]["menu"], "Settings");
+}
+
+TEST(RecordingAnalytics, KeepsTypedEventsAndRecords) {
+    RecordingGameAnalytics game;
+    game.TrackDesign({"A:B", 2.0, std::nullopt});
+    game.TrackResource({ResourceFlowType::Source, "cash", 5.0, "Reward", "Chest"});
+    ASSERT_EQ(game.DesignEvents().size(), 1u);
+    EXPECT_EQ(game.DesignEvents()[0].eventId, "A:B");
+    EXPECT_EQ(game.ResourceEvents().size(), 1u);
+
+    RecordingPublisherAnalytics sdk;
+    sdk.MenuOpened("Settings");
+    sdk.MenuOpened("PlayerSkinTab");
+    sdk.CompleteInitialization();
+    sdk.CompleteInitialization();
+    EXPECT_EQ(sdk.Count("menuOpened"), 2u);
+    EXPECT_EQ(sdk.Count("initialized"), 1u);
+    EXPECT_EQ(sdk.Records("menuOpened")[1].fields["menu"], "PlayerSkinTab");
+}
+
+}  // namespace
+}  // namespace engine::device
