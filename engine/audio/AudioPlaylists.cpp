@@ -23,6 +23,7 @@ PlaylistHandle AudioEngine::CreatePlaylistController(std::string_view playlist) 
     controller.name = std::string(playlist);
     controller.list = list;
     controller.variationCursor.assign(list->m_Songs.size(), 0);
+    controller.appliedGain = (m_enabled ? 1.0f : 0.0f) * m_masterVolume * m_playlistMaster;
     m_controllers.push_back(std::move(controller));
     return PlaylistHandle{m_controllers.back().id};
 }
@@ -91,6 +92,7 @@ std::uint64_t AudioEngine::StartSong(Controller& controller, int song, std::int6
         if (fadeInFrames > 0) {
             voice->fadeGain = 0.0f;
             BeginFade(*voice, 1.0f, fadeInFrames, false);
+            Emit(AudioRecordKind::FadeIn, voice->startFrame, voice, static_cast<float>(fadeInFrames) / m_sampleRate);
         }
     }
     return handle.id;
@@ -136,6 +138,8 @@ void AudioEngine::RestartPlaylist(PlaylistHandle handle) {
     if (controller == nullptr || controller->list == nullptr || controller->list->m_Songs.empty()) return;
     StopControllerVoices(*controller, StopReason::Stopped);
     RemoveDead();
+    if (!controller->playing)  // nothing sounds yet: start at the volume set, not from a stale ramp
+        controller->appliedGain = (m_enabled ? 1.0f : 0.0f) * m_masterVolume * m_playlistMaster * controller->volume;
     std::fill(controller->variationCursor.begin(), controller->variationCursor.end(), 0);
     controller->song = 0;
     controller->current = StartSong(*controller, 0, SampleClock(), 0);

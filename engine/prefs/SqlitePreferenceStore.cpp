@@ -97,18 +97,17 @@ SqlitePreferenceStore::OpenOutcome SqlitePreferenceStore::TryOpen(std::string& e
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_busy_timeout(m_db, 250);
 
-    // The first statement that reads the file is the one that tells a foreign file from a database.
-    if ((rc = sqlite::Exec(m_db, "PRAGMA journal_mode=WAL")) != SQLITE_OK) return fail(rc);
-    // A commit reaches the disk before Save() returns: progress survives a crash or power loss.
-    if ((rc = sqlite::Exec(m_db, "PRAGMA synchronous=FULL")) != SQLITE_OK) return fail(rc);
-
+    // Check before anything writes, so a file moved aside keeps the bytes it had (for support).
     sqlite::Statement check;
     if ((rc = sqlite::Statement::Prepare(m_db, "PRAGMA quick_check", check)) != SQLITE_OK) return fail(rc);
     rc = check.Step();
     if (rc != SQLITE_ROW) return fail(rc);
     std::string verdict = check.ColumnText(0);
     if (verdict != "ok") {
-        error = "integrity check failed: " + verdict;
+        // The report may start with a "*** in database main ***" heading; the first finding follows it.
+        if (verdict.starts_with("***") && verdict.find('\n') != std::string::npos)
+            verdict.erase(0, verdict.find('\n') + 1);
+        error = "integrity check failed: " + verdict.substr(0, verdict.find('\n'));
         return OpenOutcome::Unusable;
     }
     check = sqlite::Statement();
@@ -118,6 +117,10 @@ SqlitePreferenceStore::OpenOutcome SqlitePreferenceStore::TryOpen(std::string& e
     m_delete = std::make_unique<sqlite::Statement>();
     if ((rc = sqlite::Statement::Prepare(m_db, kUpsert, *m_upsert)) != SQLITE_OK) return fail(rc);
     if ((rc = sqlite::Statement::Prepare(m_db, kDelete, *m_delete)) != SQLITE_OK) return fail(rc);
+
+    if ((rc = sqlite::Exec(m_db, "PRAGMA journal_mode=WAL")) != SQLITE_OK) return fail(rc);
+    // A commit reaches the disk before Save() returns: progress survives a crash or power loss.
+    if ((rc = sqlite::Exec(m_db, "PRAGMA synchronous=FULL")) != SQLITE_OK) return fail(rc);
     return LoadRows(error);
 }
 
