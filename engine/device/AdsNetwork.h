@@ -5,8 +5,9 @@
 // Contract every implementation keeps:
 // - Events are raised only from Poll(), never from inside a call, so a caller may subscribe or set its
 //   callbacks after making a request.
-// - Every load request ends in exactly one OnAdLoaded or OnAdLoadFailed, except a load for a placement
-//   that is already loaded or loading, which joins that one and reports nothing of its own.
+// - Every load request ends in exactly one OnAdLoaded or OnAdLoadFailed. A load for a placement that is
+//   still loading joins that request (same id, one answer); one for a placement already loaded is answered
+//   OnAdLoaded again with the loaded ad's id.
 // - Every ShowInterstitial/ShowRewarded ends in exactly one terminal event: OnAdDisplayFailed, or
 //   OnAdClosed after OnAdDisplayed. A completed rewarded ad raises OnAdRewarded just before OnAdClosed.
 //   The only exception is a show the network deliberately never answers (a simulated hang).

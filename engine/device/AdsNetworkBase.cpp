@@ -62,7 +62,12 @@ AdRequestId AdsNetworkBase::LoadBanner(BannerSize size, BannerPosition position,
 }
 
 AdRequestId AdsNetworkBase::Load(AdFormat format, const std::string& placementId) {
-    if (const Ad* ad = Find(loaded, format, placementId)) return ad->requestId;
+    if (const Ad* ad = Find(loaded, format, placementId)) {
+        // Answered again, so a caller that forgot it had one (or hid a banner) still hears it is there.
+        const AdInfo info{ad->requestId, ad->format, ad->placementId, networkName};
+        Later(0.0, [this, info] { OnAdLoaded.Raise(info); });
+        return info.requestId;
+    }
     if (const Ad* ad = Find(loading, format, placementId)) return ad->requestId;
     for (const AdInfo& deferred : deferredLoads)
         if (deferred.format == format && (format == AdFormat::Banner || deferred.placementId == placementId))

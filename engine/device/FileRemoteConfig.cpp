@@ -26,7 +26,7 @@ void FileRemoteConfig::Fetch() {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) {
         log::Info("remote config: {} not found; every key answers its default", file.string());
-        Deliver(nlohmann::json::object());
+        Deliver(nlohmann::json::object(), false);
         return;
     }
     std::ifstream in(file, std::ios::binary);
@@ -35,13 +35,13 @@ void FileRemoteConfig::Fetch() {
     nlohmann::json root = nlohmann::json::parse(text.str(), nullptr, false);
     if (!in || root.is_discarded()) {
         log::Warning("remote config {}: not valid JSON (or unreadable); every key answers its default", file.string());
-        Deliver(nlohmann::json::object());
+        Deliver(nlohmann::json::object(), false);
         return;
     }
     if (!root.is_object()) {
         log::Warning("remote config {}: expected a JSON object of key/value pairs, got {}; every key answers its default",
                      file.string(), root.type_name());
-        Deliver(nlohmann::json::object());
+        Deliver(nlohmann::json::object(), false);
         return;
     }
     log::Info("remote config: {} values from {}", root.size(), file.string());

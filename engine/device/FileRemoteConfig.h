@@ -1,7 +1,8 @@
 #pragma once
 // Desktop remote configuration: the values are a JSON object in a file (remote-config.json in the data
 // directory), "fetched" `delaySeconds` after the first Poll, as a real store answers a moment after
-// start-up. A missing file gives an initialised store with no values; a broken one the same plus a warning.
+// start-up. A missing file gives an initialised store with no values (said once, at info); a broken one the
+// same with a warning. Only a file that was read warns about the keys it lacks.
 #include "engine/device/RemoteConfig.h"
 
 #include <filesystem>

@@ -12,8 +12,9 @@ std::string Text(double v) { return nlohmann::json(v).dump(); }
 std::string Text(int v) { return std::to_string(v); }
 }  // namespace
 
-void RemoteConfig::Deliver(nlohmann::json object) {
+void RemoteConfig::Deliver(nlohmann::json object, bool warnWhenMissing) {
     values = object.is_object() ? std::move(object) : nlohmann::json::object();
+    warnMissing = warnWhenMissing;
     warned.clear();
     const bool first = !initialized;
     initialized = true;
@@ -21,6 +22,7 @@ void RemoteConfig::Deliver(nlohmann::json object) {
 }
 
 void RemoteConfig::Warn(std::string_view key, const std::string& problem, const std::string& fallback) const {
+    if (!warnMissing && !values.contains(key)) return;
     if (!warned.emplace(std::string(key), problem).second) return;
     log::Warning("remote config {}: key '{}' {}; using the default {}", source, key, problem, fallback);
 }

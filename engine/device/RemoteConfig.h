@@ -42,8 +42,9 @@ public:
 protected:
     explicit RemoteConfig(std::string sourceName) : source(std::move(sourceName)) {}
     // Takes `object`'s members as the values, marks the store initialised and raises OnInitialized.
-    // A second call replaces the values without raising the event again.
-    void Deliver(nlohmann::json object);
+    // A second call replaces the values without raising the event again. Without `warnMissing` a key that
+    // is absent answers its default quietly (there was no configuration at all, already reported once).
+    void Deliver(nlohmann::json object, bool warnMissing = true);
     nlohmann::json& Values() { return values; }
 
 private:
@@ -53,6 +54,7 @@ private:
     std::string source;
     nlohmann::json values = nlohmann::json::object();
     bool initialized = false;
+    bool warnMissing = true;
     mutable std::set<std::pair<std::string, std::string>> warned;
 };
 

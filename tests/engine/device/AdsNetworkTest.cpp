@@ -247,6 +247,11 @@ TEST(SimulatedAdsNetwork, BannerIsShownOnlyOnceLoaded) {
     EXPECT_TRUE(ads.BannerVisible());
     ads.HideBanner();
     EXPECT_FALSE(ads.BannerVisible());
+    // Asking for a banner that is still loaded is answered again, with the same ad.
+    const AdRequestId reload = ads.LoadBanner(BannerSize::Standard, BannerPosition::Bottom, "");
+    ads.Poll(3.0);
+    EXPECT_EQ(reload, shown);
+    EXPECT_EQ(log.Of(shown), (Events{"loaded", "displayed", "loaded"}));
 }
 
 }  // namespace

@@ -34,6 +34,9 @@ TEST(FileRemoteConfig, ValuesArriveWithTheEventAfterTheDelay) {
     EXPECT_DOUBLE_EQ(config.GetDouble("F_EOL_REWARD_MULTIPLIER", 1.0), 1.25);
     EXPECT_EQ(config.GetString("S_NAME", "a"), "b");
     EXPECT_TRUE(config.GetBool("B_ON", false));
+    EXPECT_EQ(config.GetInt("I_FIRST_IS_LEVEL", 5), 5);
+    EXPECT_TRUE(capture.Contains("'I_FIRST_IS_LEVEL' is missing", LogLevel::Warning));
+    EXPECT_TRUE(capture.Contains((dir / kRemoteConfigFileName).string(), LogLevel::Warning));
 }
 
 struct BadValue {
@@ -88,7 +91,7 @@ TEST(RemoteConfig, IntegersMustBeWholeAndWarningsComeOncePerKey) {
     EXPECT_TRUE(capture.Contains("not a whole number", LogLevel::Warning));
 }
 
-TEST(FileRemoteConfig, BrokenOrMissingFileInitialisesWithDefaultsAndNamesTheFile) {
+TEST(FileRemoteConfig, BrokenOrMissingFileInitialisesWithDefaultsAndNamesTheFileOnce) {
     testing::TempDir dir;
     dir.Write("broken.json", R"({"I_IS_FREQUENCY": 90,)");
     const struct {
@@ -102,7 +105,7 @@ TEST(FileRemoteConfig, BrokenOrMissingFileInitialisesWithDefaultsAndNamesTheFile
         EXPECT_TRUE(config.Initialized());
         EXPECT_EQ(config.GetInt("I_IS_FREQUENCY", 120), 120);
         EXPECT_TRUE(capture.Contains(c.file.string(), c.level)) << c.file;
-        EXPECT_TRUE(capture.Contains("'I_IS_FREQUENCY' is missing", LogLevel::Warning));
+        EXPECT_FALSE(capture.Contains("'I_IS_FREQUENCY' is missing")) << "no file, no per-key warnings";
     }
 }
 
