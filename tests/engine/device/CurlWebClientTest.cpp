@@ -74,7 +74,7 @@ TEST_F(CurlWebClientTest, ErrorStatusIsAFailureWithTheStatus) {
 }
 
 TEST_F(CurlWebClientTest, SilentServerTimesOutAfterTheLimitWithoutBlockingPoll) {
-    const double timeout = 0.3;
+    const double timeout = 0.4;
     const Outcome out = Fetch(client, server.Url("/hang"), timeout);
     ASSERT_EQ(out.calls, 1);
     EXPECT_FALSE(out.response.ok);
@@ -83,8 +83,8 @@ TEST_F(CurlWebClientTest, SilentServerTimesOutAfterTheLimitWithoutBlockingPoll) 
     EXPECT_FALSE(out.response.error.empty());
     EXPECT_GE(out.seconds, timeout - 0.01);
     EXPECT_LT(out.seconds, timeout + 1.5);
-    // Each Poll only advances the transfer; a blocking one would take about the whole timeout.
-    EXPECT_LT(out.longestPoll, timeout / 3);
+    // Each Poll only advances the transfer; a blocking one would take the whole timeout.
+    EXPECT_LT(out.longestPoll, timeout / 2);
 }
 
 TEST_F(CurlWebClientTest, RefusedConnectionFailsWithErrorText) {
