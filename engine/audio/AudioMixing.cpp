@@ -10,6 +10,33 @@ namespace {
 // Gains and playlist decisions are settled once per block; gains ramp across it, so no change clicks.
 constexpr int kBlockFrames = 256;
 
+// Adds `frames` frames of one voice into interleaved stereo `out`, moving `position` and `fadeGain` on.
+// Linear interpolation between neighbouring frames carries the pitch change.
+template <int Channels>
+void MixRun(const float* samples, std::int64_t length, bool loop, double& position, double step, float volume,
+            float& fadeGain, float fadeStep, float bus, float busStep, float* out, std::int64_t frames) {
+    for (std::int64_t k = 0; k < frames; ++k) {
+        // Rounding may put the last frame of a run one past the end; hold the final sample there.
+        const std::int64_t index = std::min(static_cast<std::int64_t>(position), length - 1);
+        const std::int64_t next = index + 1 < length ? index + 1 : (loop ? 0 : index);
+        const auto frac = static_cast<float>(position - static_cast<double>(index));
+        const float gain = volume * fadeGain * bus;
+        if constexpr (Channels == 2) {
+            const float* a = samples + index * 2;
+            const float* b = samples + next * 2;
+            out[2 * k] += (a[0] + (b[0] - a[0]) * frac) * gain;
+            out[2 * k + 1] += (a[1] + (b[1] - a[1]) * frac) * gain;
+        } else {
+            const float value = (samples[index] + (samples[next] - samples[index]) * frac) * gain;
+            out[2 * k] += value;
+            out[2 * k + 1] += value;
+        }
+        position += step;
+        fadeGain += fadeStep;
+        bus += busStep;
+    }
+}
+
 }  // namespace
 
 void AudioEngine::Mix(float* out, int frames) {
@@ -85,46 +112,48 @@ void AudioEngine::MixVoice(Voice& voice, float* out, std::int64_t blockStart, in
     const float* samples = clip.samples.data();
     const bool stereo = clip.channels == 2;
     const float gainSlope = (gainEnd - gainStart) / static_cast<float>(frames);
-    for (int i = first; i < frames; ++i) {
+    // Runs of frames between events (a crossfade's start, a fade's end, the clip's end) go in one tight loop.
+    for (int i = first; i < frames;) {
         const std::int64_t now = blockStart + i;
         if (voice.fadeOutAt >= 0 && now >= voice.fadeOutAt) {
             voice.fadeOutAt = -1;
             BeginFade(voice, 0.0f, std::max<std::int64_t>(1, voice.fadeOutFrames), true);
             Emit(AudioRecordKind::FadeOut, now, &voice, static_cast<float>(voice.fadeOutFrames) / m_sampleRate);
         }
-        auto index = static_cast<std::int64_t>(voice.position);
-        if (index >= length) {
+        if (static_cast<std::int64_t>(voice.position) >= length) {
             if (!voice.loop) {
                 EndVoice(voice, StopReason::Ended, now);
                 return;
             }
             voice.position = std::fmod(voice.position, static_cast<double>(length));
-            index = static_cast<std::int64_t>(voice.position);
         }
+        std::int64_t span = frames - i;
+        if (voice.fadeOutAt >= 0) span = std::min(span, voice.fadeOutAt - now);
+        if (voice.fadeFramesLeft > 0) span = std::min(span, voice.fadeFramesLeft);
+        const auto toEnd = static_cast<std::int64_t>(std::ceil((double(length) - voice.position) / voice.step));
+        span = std::max<std::int64_t>(1, std::min(span, toEnd));
+
         if (out != nullptr) {
-            // Linear interpolation between neighbouring frames carries the pitch change.
-            const auto frac = static_cast<float>(voice.position - static_cast<double>(index));
-            std::int64_t nextIndex = index + 1 < length ? index + 1 : (voice.loop ? 0 : index);
-            const float gain = voice.volume * voice.fadeGain * (gainStart + gainSlope * static_cast<float>(i));
-            float left, right;
-            if (stereo) {
-                const float* a = samples + index * 2;
-                const float* b = samples + nextIndex * 2;
-                left = a[0] + (b[0] - a[0]) * frac;
-                right = a[1] + (b[1] - a[1]) * frac;
-            } else {
-                left = right = samples[index] + (samples[nextIndex] - samples[index]) * frac;
-            }
-            out[2 * i] += left * gain;
-            out[2 * i + 1] += right * gain;
+            const float fadeStep = voice.fadeFramesLeft > 0 ? voice.fadeStep : 0.0f;
+            const float bus = gainStart + gainSlope * static_cast<float>(i);
+            if (stereo)
+                MixRun<2>(samples, length, voice.loop, voice.position, voice.step, voice.volume, voice.fadeGain, fadeStep,
+                          bus, gainSlope, out + 2 * i, span);
+            else
+                MixRun<1>(samples, length, voice.loop, voice.position, voice.step, voice.volume, voice.fadeGain, fadeStep,
+                          bus, gainSlope, out + 2 * i, span);
+        } else {
+            voice.position += voice.step * static_cast<double>(span);
+            if (voice.fadeFramesLeft > 0) voice.fadeGain += voice.fadeStep * static_cast<float>(span);
         }
-        voice.position += voice.step;
+        i += static_cast<int>(span);
+
         if (voice.fadeFramesLeft > 0) {
-            voice.fadeGain += voice.fadeStep;
-            if (--voice.fadeFramesLeft == 0) {
+            voice.fadeFramesLeft -= span;
+            if (voice.fadeFramesLeft == 0) {
                 voice.fadeGain = voice.fadeTarget;
                 if (voice.stopAfterFade) {
-                    EndVoice(voice, StopReason::FadedOut, now + 1);
+                    EndVoice(voice, StopReason::FadedOut, blockStart + i);
                     return;
                 }
             }
