@@ -70,7 +70,7 @@ void SqlitePreferenceStore::Open() {
     if (outcome == OpenOutcome::Unusable) {
         Close();
         m_values.Clear();
-        if (MoveAside(error)) {
+        if (MoveAside(error, "starting with defaults")) {
             error.clear();
             outcome = TryOpen(error);
         } else {
@@ -166,7 +166,7 @@ void SqlitePreferenceStore::Close() {
     m_db = nullptr;
 }
 
-bool SqlitePreferenceStore::MoveAside(const std::string& reason) {
+bool SqlitePreferenceStore::MoveAside(const std::string& reason, const char* consequence) {
     std::filesystem::path target = m_file;
     target += ".corrupt-" + UtcTimestamp();
     std::error_code ec;
@@ -190,8 +190,8 @@ bool SqlitePreferenceStore::MoveAside(const std::string& reason) {
         std::filesystem::rename(companion, companionTarget, ec);
         if (ec) std::filesystem::remove(companion, ec);
     }
-    log::Warning("Preference file {} is unusable ({}); moved it to {} and starting with defaults", m_file.string(),
-                 reason, target.string());
+    log::Warning("Preference file {} is unusable ({}); moved it to {} and {}", m_file.string(), reason,
+                 target.string(), consequence);
     m_movedAside = target;
     return true;
 }
@@ -240,7 +240,7 @@ bool SqlitePreferenceStore::Save() {
         std::string reason = Message(m_db, rc);
         Close();
         std::string error;
-        if (MoveAside(reason) && TryOpen(error) == OpenOutcome::Ok) {
+        if (MoveAside(reason, "writing a fresh one from memory") && TryOpen(error) == OpenOutcome::Ok) {
             m_pending.clear();
             for (const auto& [key, value] : m_values.Values()) m_pending.emplace(key, value);
             m_pendingDeleteAll = false;

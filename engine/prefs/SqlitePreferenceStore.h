@@ -56,7 +56,7 @@ private:
     OpenOutcome TryOpen(std::string& error);
     OpenOutcome LoadRows(std::string& error);
     void Close();
-    bool MoveAside(const std::string& reason);
+    bool MoveAside(const std::string& reason, const char* consequence);
     int Commit();
     void Record(std::string_view key, std::optional<PreferenceValue> value);
 

@@ -275,6 +275,25 @@ TEST_F(SqlitePreferenceStoreTest, CreatesMissingDirectories) {
     EXPECT_EQ(SqlitePreferenceStore::OpenInDirectory(nested)->GetInt("a"), 1);
 }
 
+TEST_F(SqlitePreferenceStoreTest, AFileSpoiledWhileOpenIsReplacedWithEverythingHeld) {
+    auto store = Open();
+    store->SetInt("kept", 1);
+    ASSERT_TRUE(store->Save());
+    // Another program scribbles over the file and its journal.
+    WriteBytes(File(), std::string(8192, 'z'));
+    WriteBytes(dir.Path() / "prefs.sqlite-wal", std::string(8192, 'z'));
+    WriteBytes(dir.Path() / "prefs.sqlite-shm", std::string(32768, '\0'));
+    LogCapture capture;
+    store->SetInt("new", 2);
+    EXPECT_TRUE(store->Save());
+    EXPECT_TRUE(store->MovedAsideFile().has_value());
+    EXPECT_TRUE(capture.Contains("unusable", LogLevel::Warning));
+    store.reset();
+    auto reopened = Open();
+    EXPECT_EQ(reopened->GetInt("kept"), 1);
+    EXPECT_EQ(reopened->GetInt("new"), 2);
+}
+
 TEST_F(SqlitePreferenceStoreTest, DestructionCommitsPendingChanges) {
     Open()->SetInt("a", 8);
     EXPECT_EQ(Open()->GetInt("a"), 8);
