@@ -53,8 +53,10 @@ public:
     // control
     // complete = true first completes the tween (with its callbacks), then kills it.
     void Kill(bool complete = false) const;
-    // Jumps to the end; an endless tween ends at the end of its current loop. Without callbacks,
-    // OnUpdate/OnStepComplete/OnComplete (and a sequence's inner callbacks) are skipped.
+    // Jumps to the end; an endless tween ends at the end of its current loop. With callbacks, the
+    // step callbacks of every loop jumped over run, then OnComplete; without, OnUpdate,
+    // OnStepComplete, OnComplete and a sequence's inner callbacks are skipped (OnKill still runs when
+    // auto-kill ends it). Called from the tween's own last callbacks it is already under way.
     void Complete(bool withCallbacks = true) const;
     // From the beginning; the start values read at the first start are kept.
     void Restart(bool includeDelay = true) const;
@@ -84,8 +86,8 @@ protected:
     void SetRelativeImpl(bool on) const;
     void SetAutoKillImpl(bool on) const;
     void SetKillAllExemptImpl(bool on) const;
-    enum class Hook { Start, Update, StepComplete, Complete, Kill };
-    void SetHookImpl(Hook hook, std::function<void()> fn) const;
+    enum class HookKind { Start, Update, StepComplete, Complete, Kill };
+    void SetHookImpl(HookKind hook, std::function<void()> fn) const;
 
     TweenKey m_key;
 };
@@ -155,25 +157,25 @@ public:
     }
     // Once, when the tween first starts (after its delay).
     Self& OnStart(std::function<void()> fn) {
-        SetHookImpl(Hook::Start, std::move(fn));
+        SetHookImpl(HookKind::Start, std::move(fn));
         return Me();
     }
     // After every update that moved the value.
     Self& OnUpdate(std::function<void()> fn) {
-        SetHookImpl(Hook::Update, std::move(fn));
+        SetHookImpl(HookKind::Update, std::move(fn));
         return Me();
     }
     // At the end of every loop, the last one included.
     Self& OnStepComplete(std::function<void()> fn) {
-        SetHookImpl(Hook::StepComplete, std::move(fn));
+        SetHookImpl(HookKind::StepComplete, std::move(fn));
         return Me();
     }
     Self& OnComplete(std::function<void()> fn) {
-        SetHookImpl(Hook::Complete, std::move(fn));
+        SetHookImpl(HookKind::Complete, std::move(fn));
         return Me();
     }
     Self& OnKill(std::function<void()> fn) {
-        SetHookImpl(Hook::Kill, std::move(fn));
+        SetHookImpl(HookKind::Kill, std::move(fn));
         return Me();
     }
     Self& Pause() {

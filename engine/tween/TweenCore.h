@@ -25,16 +25,33 @@ namespace engine::detail {
 class SequenceCore;
 
 inline constexpr double kTimeEpsilon = 1e-5;
+inline constexpr std::int64_t kMaxStepsPerMove = 1000;
+
+// A hook is shared so that a callback replacing itself (or its tween's other hooks) while it runs
+// never destroys the function being executed.
+using Hook = std::shared_ptr<const std::function<void()>>;
 
 // Rarely set parts, kept out of line so the per-update data stays small.
 struct TweenExtras {
-    std::function<void()> onStart;
-    std::function<void()> onUpdate;
-    std::function<void()> onStepComplete;
-    std::function<void()> onComplete;
-    std::function<void()> onKill;
+    Hook onStart;
+    Hook onUpdate;
+    Hook onStepComplete;
+    Hook onComplete;
+    Hook onKill;
     std::string id;
     EaseCurve curve;
+};
+
+// Marks the manager busy while tween code or a callback runs, so nothing is freed under it.
+class BusyScope {
+public:
+    explicit BusyScope(TweenManager& manager);
+    ~BusyScope();
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    TweenManager& m_manager;
 };
 
 class TweenCore {
@@ -48,9 +65,9 @@ public:
 
     // One Update on this tween's clock (top-level tweens only).
     void Step(double delta);
-    // Moves to `target` seconds since creation; runs callbacks when asked; auto-kills a top-level
+    // Moves to `to` seconds since creation; runs callbacks when asked; auto-kills a top-level
     // tween that reaches its end when `allowAutoKill`.
-    void MoveTo(double target, bool callbacks, bool allowAutoKill);
+    void MoveTo(double to, bool callbacks, bool allowAutoKill);
 
     // control (callers have checked the tween is alive and top-level)
     void Kill(bool complete);
@@ -100,6 +117,10 @@ public:
     bool complete = false;
     double time = 0.0;
     std::int64_t stepsDone = 0;  // loops completed
+    // Set while the move that reaches the end runs its last callbacks: a Complete from one of them
+    // is already under way, and a Kill(true) waits until OnComplete has run.
+    bool finishing = false;
+    bool killWhenDone = false;
 
 protected:
     // Reads start values; a speed-based tween turns its speed into a duration here.
@@ -109,7 +130,7 @@ protected:
     // Shows the state at the end of loop `loop`; `last` when no loop follows.
     virtual void EndLoop(std::int64_t loop, bool last, bool callbacks);
     // The delayed call's own callback, run at each step before OnStepComplete.
-    virtual void OnStep() {}
+    virtual const std::function<void()>* StepCallback() const { return nullptr; }
     virtual void OnDeath() {}
 
     float Eased(float t) const;
@@ -117,6 +138,7 @@ protected:
     // Runs `fn` for this tween; true when the caller must stop (the tween died, or a nested control
     // call re-evaluated it). `serial` is the caller's evaluation number.
     bool Fire(const std::function<void()>& fn, std::uint32_t serial);
+    bool FireHook(const Hook TweenExtras::*hook, std::uint32_t serial);
     bool Aborted(std::uint32_t serial) const { return !alive || evalSerial != serial; }
     void Die(bool notify);
 
@@ -124,7 +146,8 @@ protected:
 
 private:
     void FinishAtEnd(std::uint32_t serial, bool callbacks, bool allowAutoKill);
-    void StepZeroLengthLoop();
+    void StepZeroLengthLoop(std::uint32_t serial, bool callbacks);
+    bool RunStepCallbacks(std::uint32_t serial, bool last);
 };
 
 }  // namespace engine::detail
