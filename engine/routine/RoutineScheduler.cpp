@@ -35,22 +35,28 @@ RoutineId RoutineScheduler::Start(const void* owner, Routine routine) {
     RoutineClock* previous = RoutineClock::Current();
     RoutineClock::Current() = &m_clock;
     const std::uint64_t id = m_nextId++;
+    // Entries are only appended while anything runs (m_ticking > 0), so this index stays valid.
+    const std::size_t index = m_entries.size();
     m_entries.push_back({routine.Release(), owner, id});
-    // Resume by id: the vector may grow while the routine runs (it may start others).
-    auto find = [this, id] { return Find(id); };
-    find()->running = true;
-    detail::RoutineHandleType handle = find()->handle;
+    ++m_ticking;
+    m_entries[index].running = true;
+    detail::RoutineHandleType handle = m_entries[index].handle;
     handle.resume();
-    Entry* entry = find();
+    Entry& entry = m_entries[index];
+    entry.running = false;
+    --m_ticking;
     RoutineClock::Current() = previous ? previous : &m_clock;
-    entry->running = false;
-    if (entry->stopped || handle.promise().finished) {
-        Destroy(*entry);
-        entry->stopped = true;
-        if (m_ticking == 0) std::erase_if(m_entries, [](const Entry& e) { return e.stopped; });
-        return {};
+    const bool ended = entry.stopped || handle.promise().finished;
+    if (ended) {
+        Destroy(entry);
+        entry.stopped = true;
     }
-    return RoutineId{id};
+    Compact();
+    return ended ? RoutineId{} : RoutineId{id};
+}
+
+void RoutineScheduler::Compact() {
+    if (m_ticking == 0) std::erase_if(m_entries, [](const Entry& e) { return e.stopped && !e.running; });
 }
 
 void RoutineScheduler::Stop(RoutineId id) {
@@ -59,7 +65,7 @@ void RoutineScheduler::Stop(RoutineId id) {
         e.stopped = true;
         if (!e.running) Destroy(e);
     }
-    if (m_ticking == 0) std::erase_if(m_entries, [](const Entry& e) { return e.stopped && !e.running; });
+    Compact();
 }
 
 void RoutineScheduler::StopAll(const void* owner) {
@@ -70,7 +76,7 @@ void RoutineScheduler::StopAll(const void* owner) {
         any = true;
         if (!e.running) Destroy(e);
     }
-    if (any && m_ticking == 0) std::erase_if(m_entries, [](const Entry& e) { return e.stopped && !e.running; });
+    if (any) Compact();
 }
 
 void RoutineScheduler::StopEverything() {
@@ -78,7 +84,7 @@ void RoutineScheduler::StopEverything() {
         e.stopped = true;
         if (!e.running) Destroy(e);
     }
-    if (m_ticking == 0) std::erase_if(m_entries, [](const Entry& e) { return e.stopped && !e.running; });
+    Compact();
 }
 
 bool RoutineScheduler::IsRunning(RoutineId id) const {
@@ -113,24 +119,18 @@ bool RoutineScheduler::Ready(const detail::WaitState& wait, RoutineStage stage) 
     return false;
 }
 
-RoutineScheduler::Entry* RoutineScheduler::Find(std::uint64_t id) {
-    for (Entry& e : m_entries)
-        if (e.id == id) return &e;
-    return nullptr;
-}
-
-bool RoutineScheduler::Advance(std::uint64_t id, RoutineStage stage) {
+bool RoutineScheduler::Advance(std::size_t index, RoutineStage stage) {
     // Walk down to the innermost routine that is waiting on something other than a child.
-    detail::RoutineHandleType current = Find(id)->handle;
+    detail::RoutineHandleType current = m_entries[index].handle;
     while (current.promise().wait.kind == WaitKind::Child) current = current.promise().wait.child;
     if (!Ready(current.promise().wait, stage)) return false;
     while (true) {
         current.promise().wait = {};
-        Find(id)->running = true;
+        m_entries[index].running = true;
         current.resume();
-        Entry* self = Find(id);  // resuming may have grown m_entries
-        self->running = false;
-        if (self->stopped) return true;
+        Entry& self = m_entries[index];  // resuming may have grown (not shrunk) m_entries
+        self.running = false;
+        if (self.stopped) return true;
         if (!current.promise().finished) return false;
         detail::RoutineHandleType parent = current.promise().parent;
         if (!parent) return true;
@@ -146,16 +146,15 @@ void RoutineScheduler::Tick(RoutineStage stage) {
     const std::size_t count = m_entries.size();  // routines started during the tick wait for the next one
     for (std::size_t i = 0; i < count; ++i) {
         if (m_entries[i].stopped) continue;
-        const std::uint64_t id = m_entries[i].id;
-        bool done = Advance(id, stage);
-        Entry* e = Find(id);
-        if (done || e->stopped) {
-            e->stopped = true;
-            Destroy(*e);
+        bool done = Advance(i, stage);
+        Entry& e = m_entries[i];
+        if (done || e.stopped) {
+            e.stopped = true;
+            Destroy(e);
         }
     }
     --m_ticking;
-    if (m_ticking == 0) std::erase_if(m_entries, [](const Entry& e) { return e.stopped && !e.running; });
+    Compact();
     RoutineClock::Current() = previous ? previous : &m_clock;
 }
 

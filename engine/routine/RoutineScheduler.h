@@ -49,9 +49,9 @@ private:
         bool running = false;
     };
     bool Ready(const detail::WaitState& wait, RoutineStage stage) const;
-    Entry* Find(std::uint64_t id);
     // Resumes the innermost waiting routine of an entry; returns true when the whole chain finished.
-    bool Advance(std::uint64_t id, RoutineStage stage);
+    bool Advance(std::size_t index, RoutineStage stage);
+    void Compact();
     void SyncClock();
     void Destroy(Entry& entry);
 
@@ -59,7 +59,7 @@ private:
     RoutineClock m_clock;
     std::vector<Entry> m_entries;
     std::uint64_t m_nextId = 1;
-    int m_ticking = 0;
+    int m_ticking = 0;  // > 0 while any routine runs: entries may be appended, never removed
 };
 
 }  // namespace engine
