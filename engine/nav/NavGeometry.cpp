@@ -9,14 +9,15 @@
 namespace engine {
 
 void NavGeometry::AddTriangle(const Vec3& a, const Vec3& b, const Vec3& c, NavAreaId area) {
-    // Keep the per-triangle list dense once any triangle has a non-default area.
-    if (areas.empty() && area != kNavAreaWalkable) areas.assign(TriangleCount(), kNavAreaWalkable);
+    // The per-triangle list stays empty while every triangle is walkable, and dense from the first that is not.
+    bool dense = !areas.empty() || area != kNavAreaWalkable;
+    if (dense) areas.resize(TriangleCount(), kNavAreaWalkable);
     auto base = static_cast<std::uint32_t>(vertices.size());
     vertices.push_back(a);
     vertices.push_back(b);
     vertices.push_back(c);
     indices.insert(indices.end(), {base, base + 1, base + 2});
-    if (!areas.empty()) areas.push_back(area);
+    if (dense) areas.push_back(area);
 }
 
 void NavGeometry::AddQuad(const Vec3& centre, const Vec2& halfSize, NavAreaId area) {
@@ -61,12 +62,13 @@ void NavGeometry::AddBox(const Vec3& centre, const Vec3& halfExtents, float yawD
 
 void NavGeometry::Append(const NavGeometry& other, const Mat4& transform) {
     if (other.Empty()) return;
-    if (areas.empty() && !other.areas.empty()) areas.assign(TriangleCount(), kNavAreaWalkable);
+    bool dense = !areas.empty() || !other.areas.empty();
+    if (dense) areas.resize(TriangleCount(), kNavAreaWalkable);
     auto base = static_cast<std::uint32_t>(vertices.size());
     vertices.reserve(vertices.size() + other.vertices.size());
     for (const Vec3& v : other.vertices) vertices.push_back(Vec3(transform * Vec4(v, 1.0f)));
     for (std::uint32_t i : other.indices) indices.push_back(base + i);
-    if (!areas.empty()) {
+    if (dense) {
         for (std::size_t t = 0; t < other.TriangleCount(); ++t) areas.push_back(other.AreaOf(t));
     }
 }

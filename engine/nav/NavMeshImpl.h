@@ -81,6 +81,7 @@ struct NavMesh::Impl {
     std::uint64_t generation = 0;
     std::uint64_t carveRevision = 0;
     std::uint64_t costRevision = 0;
+    bool carvePending = false;
 
     Impl() { areaCosts.fill(1.0f); }
 

@@ -2,10 +2,13 @@
 
 #include "engine/base/Log.h"
 
+#include <fmt/format.h>
+
 #include <DetourCommon.h>
 #include <Recast.h>
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 #include <memory>
 

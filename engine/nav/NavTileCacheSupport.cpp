@@ -16,8 +16,8 @@ dtStatus StoreCompressor::compress(const unsigned char* buffer, const int buffer
 
 dtStatus StoreCompressor::decompress(const unsigned char* compressed, const int compressedSize,
                                      unsigned char* buffer, const int maxBufferSize, int* bufferSize) {
-    // The stored grids must fill the layer exactly; anything else is a damaged tile.
-    if (compressedSize != maxBufferSize) {
+    // Loading checks each stored layer's exact size; here only guard the buffer.
+    if (compressedSize < 0 || compressedSize > maxBufferSize) {
         *bufferSize = 0;
         return DT_FAILURE | DT_INVALID_PARAM;
     }
