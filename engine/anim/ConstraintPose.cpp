@@ -1,0 +1,25 @@
+#include "engine/anim/ConstraintPose.h"
+
+namespace engine::constraint {
+
+bool WeightedTarget(const std::vector<WeightedSource>& sources, Vec3& out) {
+    Vec3 sum(0.0f);
+    float total = 0.0f;
+    for (const auto& s : sources) {
+        SceneObject* o = s.m_Source.Get();
+        if (o == nullptr || !(s.m_Weight > 0.0f)) continue;
+        sum += o->GetTransform().Position() * s.m_Weight;
+        total += s.m_Weight;
+    }
+    if (total <= 0.0f) return false;
+    out = sum / total;
+    return true;
+}
+
+Quat AimRotation(const Vec3& direction, const Vec3& aimAxis, const Vec3& upAxis, const Vec3& worldUp) {
+    Quat toWorld = math::LookRotation(direction, worldUp);
+    Quat axes = math::LookRotation(aimAxis, upAxis);
+    return toWorld * glm::inverse(axes);
+}
+
+}  // namespace engine::constraint

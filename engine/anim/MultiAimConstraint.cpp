@@ -1,0 +1,39 @@
+#include "engine/anim/MultiAimConstraint.h"
+
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+
+void MultiAimConstraint::Reflect(TypeBuilder<MultiAimConstraint>& t) {
+    t.Field("m_ConstrainedObject", &MultiAimConstraint::m_ConstrainedObject)
+        .Field("m_SourceObjects", &MultiAimConstraint::m_SourceObjects)
+        .Field("m_Offset", &MultiAimConstraint::m_Offset)
+        .Field("m_AimAxis", &MultiAimConstraint::m_AimAxis)
+        .Field("m_UpAxis", &MultiAimConstraint::m_UpAxis)
+        .Field("m_WorldUp", &MultiAimConstraint::m_WorldUp);
+}
+
+void MultiAimConstraint::Release() {
+    if (SceneObject* o = m_ConstrainedObject.Get()) m_pose.Release(o->GetTransform());
+}
+
+void MultiAimConstraint::Evaluate(float rigWeight) {
+    SceneObject* bone = m_ConstrainedObject.Get();
+    if (bone == nullptr) return;
+    Transform& t = bone->GetTransform();
+    const float weight = math::Clamp01(m_Weight * rigWeight);
+    Vec3 target;
+    if (!(weight > 0.0f) || !constraint::WeightedTarget(m_SourceObjects, target)) {
+        m_pose.Release(t);
+        return;
+    }
+    const Quat baseLocal = m_pose.BaseLocalRotation(t);
+    const Quat parent = t.Parent() ? t.Parent()->Rotation() : Quat(1, 0, 0, 0);
+    const Quat baseWorld = parent * baseLocal;
+    const Vec3 direction = target - t.Position();
+    if (glm::length(direction) < math::kEpsilon) return;
+    Quat aimed = constraint::AimRotation(direction, m_AimAxis, m_UpAxis, m_WorldUp) * math::Euler(m_Offset);
+    m_pose.WriteLocalRotation(t, glm::inverse(parent) * glm::slerp(baseWorld, aimed, weight));
+}
+
+}  // namespace engine
