@@ -1,0 +1,237 @@
+// Templates, instances and what handles hold.
+#include "engine/assets/AssetSystem.h"
+#include "engine/assets/AssetSystemInternal.h"
+#include "engine/assets/JsonFile.h"
+#include "engine/assets/ObjectBuilder.h"
+#include "engine/assets/ObjectSnapshot.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+std::unique_ptr<ObjectTemplate> AssetSystem::ReadTemplate(const Address& address) const {
+    Json root = ReadJsonFile(address.path, address.display);
+    if (!root.is_object()) throw ContentError(address.display, "", "", "expected an object template, got " + detail::JsonKind(root));
+    return std::make_unique<ObjectTemplate>(address.key, address.display, std::move(root));
+}
+
+ObjectTemplate& AssetSystem::AcquireTemplate(const Address& address) {
+    auto it = templates.find(address.display);
+    if (it == templates.end()) it = templates.emplace(address.display, HeldTemplate{ReadTemplate(address), 0}).first;
+    ++it->second.holders;
+    return *it->second.asset;
+}
+
+void AssetSystem::DropTemplate(const std::string& display) {
+    auto it = templates.find(display);
+    if (it == templates.end()) return;
+    if (--it->second.holders <= 0) templates.erase(it);  // the last holder gives the memory back
+}
+
+Object& AssetSystem::Acquire(const Address& address, Holdings& held) {
+    switch (address.kind) {
+        case ContentKind::Template: {
+            ObjectTemplate& t = AcquireTemplate(address);
+            held.templates.push_back(address.display);
+            return t;
+        }
+        case ContentKind::Asset: {
+            DataAsset* asset = nullptr;
+            if (auto it = assets.find(address.key); it != assets.end()) asset = it->second.asset.get();
+            else asset = &LoadAssetFile(address.path, address.display, address.key);
+            ++assets[address.key].holders;
+            held.assets.push_back(address.key);
+            return *asset;
+        }
+        case ContentKind::Scene: break;
+    }
+    throw ContentError(address.display, "", "", "\"" + address.key + "\" is a scene: load it with LoadSceneAsync");
+}
+
+void AssetSystem::DropHoldings(Holdings& held) {
+    for (const std::string& display : held.templates) DropTemplate(display);
+    for (const std::string& id : held.assets)
+        if (auto it = assets.find(id); it != assets.end() && it->second.holders > 0) --it->second.holders;
+    held.templates.clear();
+    held.assets.clear();
+}
+
+int AssetSystem::ReferenceCount(const std::string& key) const {
+    std::string error;
+    auto address = Resolve(key, error);
+    if (!address) return 0;
+    if (address->kind == ContentKind::Template) {
+        auto it = templates.find(address->display);
+        return it == templates.end() ? 0 : it->second.holders;
+    }
+    auto it = assets.find(address->key);
+    return it == assets.end() ? 0 : it->second.holders;
+}
+
+bool AssetSystem::IsTemplateLoaded(const std::string& key) const {
+    std::string error;
+    auto address = Resolve(key, error);
+    return address && templates.find(address->display) != templates.end();
+}
+
+// ---------------------------------------------------------------- building
+
+SceneObject& AssetSystem::Build(const Json& root, const std::string& file, const Placement& placement,
+                                const ObjectSnapshot* clone) {
+    if (placement.parent && (!placement.parent->IsAlive() || placement.parent->DestroyRequested()))
+        throw ContentError(file, "", "", "the parent to create it under has been destroyed");
+    ObjectBuilder builder(
+        world, file, [this](const std::string& id, LoadContext& ctx) { return AssetForReference(id, ctx); },
+        [this](const std::string& key) { return KnowsAddress(key); });
+    if (clone) builder.SetCloneSources(clone->originals);
+    SceneObject* result = nullptr;
+    builder.Commit([&] {
+        result = &builder.Build(root, placement.parent, placement.scene);
+        if (clone) {
+            // Poses are copied exactly rather than through Euler angles.
+            std::size_t next = 0;
+            for (Object* made : builder.Created()) {
+                auto* object = dynamic_cast<SceneObject*>(made);
+                if (!object || next >= clone->objects.size()) continue;
+                const Transform& from = clone->objects[next++]->GetTransform();
+                object->GetTransform().SetLocalPose(from.LocalPosition(), from.LocalRotation());
+                object->GetTransform().SetLocalScale(from.LocalScale());
+            }
+            if (!placement.parent) {
+                const Transform& from = clone->objects.front()->GetTransform();
+                result->GetTransform().SetPositionAndRotation(from.Position(), from.Rotation());
+                result->GetTransform().SetLocalScale(from.LossyScale());
+            }
+        }
+        if (placement.position) result->GetTransform().SetPosition(*placement.position);
+        if (placement.rotation) result->GetTransform().SetRotation(*placement.rotation);
+    });
+    return *result;
+}
+
+SceneObject& AssetSystem::InstantiateChecked(const std::string& templateKey, const Placement& placement) {
+    std::string error;
+    auto address = Resolve(templateKey, error);
+    if (!address) throw ContentError("", templateKey, "", error);
+    if (address->kind != ContentKind::Template)
+        throw ContentError(address->display, "", "", "\"" + templateKey + "\" is a " + std::string(ContentKindName(address->kind)) +
+                                                         ", not an object template");
+    if (auto it = templates.find(address->display); it != templates.end())
+        return InstantiateChecked(*it->second.asset, placement);
+    auto loaded = ReadTemplate(*address);
+    return InstantiateChecked(*loaded, placement);
+}
+
+SceneObject& AssetSystem::InstantiateChecked(const ObjectTemplate& source, const Placement& placement) {
+    return Build(source.Root(), source.File(), placement, nullptr);
+}
+
+SceneObject& AssetSystem::InstantiateChecked(const SceneObject& original, const Placement& placement) {
+    if (!original.IsAlive()) throw ContentError("", original.Path(), "", "cannot clone a destroyed object");
+    ObjectSnapshot snapshot = SnapshotObjectTree(original);
+    return Build(snapshot.root, "clone of " + original.Path(), placement, &snapshot);
+}
+
+namespace {
+template <typename F>
+SceneObject* Logged(F&& make) {
+    try {
+        return &make();
+    } catch (const ContentError& e) {
+        log::Error("{}", e.what());
+        return nullptr;
+    }
+}
+}  // namespace
+
+SceneObject* AssetSystem::Instantiate(const std::string& templateKey, SceneObject* parent) {
+    return Logged([&]() -> SceneObject& { return InstantiateChecked(templateKey, Placement{parent, {}, {}, nullptr}); });
+}
+
+SceneObject* AssetSystem::Instantiate(const std::string& templateKey, const Vec3& position, const Quat& rotation,
+                                      SceneObject* parent) {
+    return Logged([&]() -> SceneObject& { return InstantiateChecked(templateKey, Placement{parent, position, rotation, nullptr}); });
+}
+
+SceneObject* AssetSystem::Instantiate(const ObjectTemplate& source, const Placement& placement) {
+    return Logged([&]() -> SceneObject& { return InstantiateChecked(source, placement); });
+}
+
+SceneObject* AssetSystem::Instantiate(const SceneObject& original, SceneObject* parent) {
+    return Logged([&]() -> SceneObject& { return InstantiateChecked(original, Placement{parent, {}, {}, nullptr}); });
+}
+
+SceneObject* AssetSystem::Instantiate(const SceneObject& original, const Vec3& position, const Quat& rotation,
+                                      SceneObject* parent) {
+    return Logged([&]() -> SceneObject& { return InstantiateChecked(original, Placement{parent, position, rotation, nullptr}); });
+}
+
+// ---------------------------------------------------------------- releasing
+
+bool AssetSystem::Release(const AsyncOperationHandleBase& handle) {
+    const auto& state = handle.state;
+    if (!state) {
+        log::Warning("release refused: the handle is empty");
+        return false;
+    }
+    if (state->released) {
+        log::Warning("release refused: operation {} was already released", state->id);
+        return false;
+    }
+    state->released = true;
+    if (!state->done) {
+        // Cancelled: the pending operation sees the flag and drops itself.
+        state->done = true;
+        state->status = AsyncStatus::Failed;
+        state->error = "released before it completed";
+        state->completed.Clear();
+        return true;
+    }
+    if (auto it = holdings.find(state->id); it != holdings.end()) {
+        Holdings held = std::move(it->second);
+        holdings.erase(it);
+        if (held.isInstance)
+            if (SceneObject* instance = held.instance.Get()) world.Destroy(*instance);
+        DropHoldings(held);
+    }
+    state->results.clear();
+    return true;
+}
+
+bool AssetSystem::ReleaseInstance(SceneObject* instance) {
+    if (instance)
+        for (auto it = holdings.begin(); it != holdings.end(); ++it) {
+            Holdings& held = it->second;
+            if (!held.isInstance || held.instance.Get() != instance) continue;
+            if (auto state = held.state.lock()) {
+                state->released = true;
+                state->results.clear();
+            }
+            Holdings taken = std::move(held);
+            holdings.erase(it);
+            world.Destroy(*instance);
+            DropHoldings(taken);
+            return true;
+        }
+    log::Warning("release refused: {} is not an instance made by InstantiateAsync, or was already released",
+                 instance && instance->IsAlive() ? instance->Path() : std::string("the object"));
+    return false;
+}
+
+void AssetSystem::PruneDeadInstances() {
+    // An instance destroyed some other way (its scene unloaded, a Destroy call) gives its template back.
+    for (auto it = holdings.begin(); it != holdings.end();) {
+        Holdings& held = it->second;
+        if (held.isInstance && !held.instance) {
+            if (auto state = held.state.lock()) {
+                state->released = true;
+                state->results.clear();
+            }
+            DropHoldings(held);
+            it = holdings.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace engine

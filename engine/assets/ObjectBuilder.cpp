@@ -1,0 +1,225 @@
+#include "engine/assets/ObjectBuilder.h"
+
+#include "engine/core/World.h"
+#include "engine/reflect/FieldCodec.h"
+
+#include <stdexcept>
+
+namespace engine {
+
+ObjectBuilder::ObjectBuilder(World& target, std::string file, AssetLookup findAsset, AddressCheck knowsAddress)
+    : world(target), ctx(std::move(file), this), assets(std::move(findAsset)), addresses(std::move(knowsAddress)) {}
+
+void ObjectBuilder::Commit(const std::function<void()>& build, const std::function<void()>& beforeWake, bool keep) {
+    world.BeginBatch();
+    try {
+        build();
+        ResolveReferences();
+        if (!keep) Rollback();
+        else if (beforeWake) beforeWake();
+    } catch (const ContentError&) {
+        Rollback();
+        world.EndBatch();
+        throw;
+    } catch (const std::exception& e) {
+        // A value the codecs did not expect (the context still points where it was read).
+        ContentError error = ctx.Error(std::string("cannot read value: ") + e.what());
+        Rollback();
+        world.EndBatch();
+        throw error;
+    }
+    world.EndBatch();
+}
+
+SceneObject& ObjectBuilder::Build(const Json& spec, SceneObject* parent, Scene* scene) {
+    if (!spec.is_object()) ctx.Fail("expected an object, got " + detail::JsonKind(spec));
+    std::string name = "Object";
+    if (auto it = spec.find("name"); it != spec.end()) {
+        ctx.PushField("name");
+        FieldCodec<std::string>::Read(*it, name, ctx);
+        ctx.PopField();
+    }
+    ctx.PushPath(name);
+    auto owned = std::make_unique<SceneObject>(name);
+    SceneObject& object = *owned;
+    created.push_back(&object);
+
+    const Json* components = nullptr;
+    const Json* children = nullptr;
+    for (auto it = spec.begin(); it != spec.end(); ++it) {
+        const std::string& key = it.key();
+        const Json& value = it.value();
+        if (key == "name" || key == "$comment") continue;
+        ctx.PushField(key);
+        if (key == "id") {
+            if (!value.is_string() || value.get<std::string>().empty()) ctx.Fail("expected a non-empty id string");
+            Register(value.get<std::string>(), object);
+        } else if (key == "tag") {
+            std::string tag;
+            FieldCodec<std::string>::Read(value, tag, ctx);
+            object.SetTag(tag.empty() ? std::string("Untagged") : tag);
+        } else if (key == "layer") {
+            int layer = 0;
+            FieldCodec<int>::Read(value, layer, ctx);
+            if (layer < 0 || layer > 31) ctx.Fail("layer " + std::to_string(layer) + " is outside 0..31");
+            object.SetLayer(layer);
+        } else if (key == "active") {
+            bool active = true;
+            FieldCodec<bool>::Read(value, active, ctx);
+            object.SetActive(active);  // detached: only the flag changes
+        } else if (key == "position") {
+            Vec3 position;
+            FieldCodec<Vec3>::Read(value, position, ctx);
+            object.GetTransform().SetLocalPosition(position);
+        } else if (key == "rotation") {
+            Quat rotation;
+            FieldCodec<Quat>::Read(value, rotation, ctx);
+            object.GetTransform().SetLocalRotation(rotation);
+        } else if (key == "scale") {
+            Vec3 scale;
+            FieldCodec<Vec3>::Read(value, scale, ctx);
+            object.GetTransform().SetLocalScale(scale);
+        } else if (key == "components") {
+            if (!value.is_array()) detail::WrongKind(ctx, "an array of components", value);
+            components = &value;
+        } else if (key == "children") {
+            if (!value.is_array()) detail::WrongKind(ctx, "an array of objects", value);
+            children = &value;
+        } else {
+            ctx.Fail("unknown key for a scene object");
+        }
+        ctx.PopField();
+    }
+
+    // Components join while the object is still detached, so placing it is the one step the world sees.
+    if (components)
+        for (std::size_t i = 0; i < components->size(); ++i) ReadComponent(object, (*components)[i], i);
+
+    const bool top = depth == 0;
+    SceneObject& placed = world.Place(std::move(owned), parent, scene);
+    if (top) roots.emplace_back(&placed);
+
+    if (children) {
+        ++depth;
+        for (std::size_t i = 0; i < children->size(); ++i) {
+            const Json& child = (*children)[i];
+            if (!child.is_object()) {
+                ctx.PushField("children[" + std::to_string(i) + "]");
+                detail::WrongKind(ctx, "an object", child);
+            }
+            Build(child, &placed, nullptr);
+        }
+        --depth;
+    }
+    ctx.PopPath();
+    return placed;
+}
+
+void ObjectBuilder::ReadComponent(SceneObject& object, const Json& spec, std::size_t index) {
+    ctx.PushField("components[" + std::to_string(index) + "]");
+    if (!spec.is_object()) detail::WrongKind(ctx, "a component {\"$type\": ...}", spec);
+    ctx.PushField("$type");
+    auto typeIt = spec.find("$type");
+    if (typeIt == spec.end() || !typeIt->is_string()) ctx.Fail("missing: expected a component type name");
+    const std::string typeName = typeIt->get<std::string>();
+    const TypeInfo* type = TypeRegistry::Global().Find(typeName);
+    if (!type) ctx.Fail("unknown type \"" + typeName + "\"");
+    if (!type->IsA(TypeOf<Component>())) ctx.Fail("\"" + typeName + "\" is not a component type");
+    if (!type->CanCreate()) ctx.Fail("\"" + typeName + "\" cannot be created from content");
+    ctx.PopField();
+    ctx.PopField();
+
+    ctx.PushPath(typeName);
+    std::unique_ptr<Object> made = type->Create();
+    auto* component = dynamic_cast<Component*>(made.get());
+    if (!component) ctx.Fail("\"" + typeName + "\" did not create a component");
+    made.release();
+    Component* attached = object.AddComponent(std::unique_ptr<Component>(component));
+    created.push_back(attached);
+
+    bool enabled = true;
+    for (auto it = spec.begin(); it != spec.end(); ++it) {
+        const std::string& key = it.key();
+        if (!key.starts_with("$") || key == "$type" || key == "$comment") continue;
+        ctx.PushField(key);
+        if (key == "$id") {
+            if (!it->is_string() || it->get<std::string>().empty()) ctx.Fail("expected a non-empty id string");
+            Register(it->get<std::string>(), *attached);
+        } else if (key == "$enabled") {
+            FieldCodec<bool>::Read(*it, enabled, ctx);
+        } else {
+            ctx.Fail("unknown key for a component");
+        }
+        ctx.PopField();
+    }
+    type->ReadFields(dynamic_cast<void*>(attached), spec, ctx);
+    if (!enabled) attached->SetEnabled(false);
+    ctx.PopPath();
+}
+
+void ObjectBuilder::BuildScene(const Json& root, Scene& scene) {
+    if (!root.is_object()) ctx.Fail("expected a scene {\"objects\": [...]}, got " + detail::JsonKind(root));
+    for (auto it = root.begin(); it != root.end(); ++it) {
+        if (it.key() == "objects" || it.key().starts_with("$")) continue;
+        ctx.PushField(it.key());
+        ctx.Fail("unknown key for a scene file");
+    }
+    auto objects = root.find("objects");
+    if (objects == root.end()) return;
+    if (!objects->is_array()) {
+        ctx.PushField("objects");
+        detail::WrongKind(ctx, "an array of objects", *objects);
+    }
+    for (std::size_t i = 0; i < objects->size(); ++i) {
+        const Json& spec = (*objects)[i];
+        if (!spec.is_object()) {
+            ctx.PushField("objects[" + std::to_string(i) + "]");
+            detail::WrongKind(ctx, "an object", spec);
+        }
+        Build(spec, nullptr, &scene);
+    }
+}
+
+void ObjectBuilder::SetCloneSources(std::vector<Object*> originals) { cloneSources = std::move(originals); }
+
+void ObjectBuilder::Register(const std::string& id, Object& object) {
+    if (!ids.emplace(id, &object).second) ctx.Fail("duplicate id \"" + id + "\"");
+}
+
+void ObjectBuilder::ResolveReferences() {
+    if (!cloneSources.empty()) {
+        if (cloneSources.size() != created.size()) ctx.Fail("the clone does not match its original");
+        for (std::size_t i = 0; i < created.size(); ++i) cloneMap[cloneSources[i]] = created[i];
+    }
+    ctx.RunFixups();
+}
+
+void ObjectBuilder::Rollback() {
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it)
+        if (SceneObject* o = it->Get()) world.DestroyImmediate(*o);
+    roots.clear();
+    created.clear();
+    ids.clear();
+    cloneMap.clear();
+}
+
+Object* ObjectBuilder::FindLocal(const std::string& id) {
+    auto it = ids.find(id);
+    return it == ids.end() ? nullptr : it->second;
+}
+
+Object* ObjectBuilder::FindAsset(const std::string& id) { return assets ? assets(id, ctx) : nullptr; }
+
+Object* ObjectBuilder::MapClonedPointer(Object* original) {
+    // Only a clone of a live tree may carry pointers; from a file they would be addresses of nothing.
+    if (cloneSources.empty()) ctx.Fail("object pointers are not allowed in content files");
+    auto it = cloneMap.find(original);
+    return it == cloneMap.end() ? original : it->second;
+}
+
+bool ObjectBuilder::KnowsAddress(const std::string& keyOrLabel) {
+    if (!cloneSources.empty()) return true;  // checked when the original was loaded
+    return addresses ? addresses(keyOrLabel) : true;
+}
+
+}  // namespace engine

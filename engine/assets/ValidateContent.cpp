@@ -1,0 +1,126 @@
+#include "engine/assets/ValidateContent.h"
+
+#include "engine/assets/AssetSystem.h"
+#include "engine/assets/JsonFile.h"
+#include "engine/assets/ObjectBuilder.h"
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <set>
+
+namespace engine {
+namespace {
+
+std::vector<std::filesystem::path> FilesUnder(const std::filesystem::path& folder, std::string_view suffix, bool recursive) {
+    std::vector<std::filesystem::path> out;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) return out;
+    auto take = [&](const std::filesystem::directory_entry& entry) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file(ec) && name.ends_with(suffix) && !name.starts_with(".")) out.push_back(entry.path());
+    };
+    if (recursive)
+        for (auto it = std::filesystem::recursive_directory_iterator(folder, ec); !ec && it != std::filesystem::recursive_directory_iterator();
+             it.increment(ec))
+            take(*it);
+    else
+        for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
+            take(*it);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace
+
+void AssetSystem::CheckSceneFile(const std::filesystem::path& path) {
+    const std::string display = Display(path);
+    const Json root = ReadJsonFile(path, display);
+    Scene& scratch = world.CreateScene("check:" + display);
+    ObjectBuilder builder(
+        world, display, [this](const std::string& id, LoadContext& ctx) { return AssetForReference(id, ctx); },
+        [this](const std::string& key) { return KnowsAddress(key); });
+    try {
+        builder.Commit([&] { builder.BuildScene(root, scratch); }, {}, false);
+    } catch (...) {
+        world.UnloadScene(scratch);
+        throw;
+    }
+    world.UnloadScene(scratch);
+}
+
+void AssetSystem::CheckTemplateFile(const std::filesystem::path& path) {
+    const std::string display = Display(path);
+    const Json root = ReadJsonFile(path, display);
+    if (!root.is_object()) throw ContentError(display, "", "", "expected an object template, got " + detail::JsonKind(root));
+    Scene& scratch = world.CreateScene("check:" + display);
+    ObjectBuilder builder(
+        world, display, [this](const std::string& id, LoadContext& ctx) { return AssetForReference(id, ctx); },
+        [this](const std::string& key) { return KnowsAddress(key); });
+    try {
+        builder.Commit([&] { builder.Build(root, nullptr, &scratch); }, {}, false);
+    } catch (...) {
+        world.UnloadScene(scratch);
+        throw;
+    }
+    world.UnloadScene(scratch);
+}
+
+void AssetSystem::CheckAssetFile(const std::filesystem::path& path) {
+    const std::string id = path.stem().string();
+    if (auto it = assets.find(id); it != assets.end()) return;
+    if (auto it = failedAssets.find(id); it != failedAssets.end()) throw it->second;
+    LoadAssetFile(path, Display(path), id);
+}
+
+std::vector<ContentError> ValidateContent(const std::filesystem::path& contentFolder) {
+    World scratch;
+    AssetSettings settings;
+    settings.contentFolder = contentFolder;
+    settings.cacheFolder = std::filesystem::temp_directory_path() / "dorvane-validate-no-cache";
+    settings.runEnableHooks = false;
+    settings.bundlesFromSource = true;
+    AssetSystem& assets = scratch.AddSystem<AssetSystem>(scratch, settings);
+
+    std::vector<ContentError> errors = assets.StartupErrors();
+    std::error_code ec;
+    if (!std::filesystem::exists(contentFolder / ContentCatalog::kFileName, ec))
+        errors.emplace_back(ContentCatalog::kFileName, "", "", "file not found");
+
+    std::set<std::string> checked;
+    auto check = [&](ContentKind kind, const std::filesystem::path& path) {
+        std::error_code canonicalError;
+        if (!checked.insert(std::filesystem::weakly_canonical(path, canonicalError).string()).second) return;
+        try {
+            switch (kind) {
+                case ContentKind::Scene: assets.CheckSceneFile(path); break;
+                case ContentKind::Template: assets.CheckTemplateFile(path); break;
+                case ContentKind::Asset: assets.CheckAssetFile(path); break;
+            }
+        } catch (const ContentError& e) {
+            errors.push_back(e);
+        }
+    };
+
+    const ContentCatalog& catalog = assets.Catalog();
+    for (const CatalogEntry& entry : catalog.Entries()) {
+        std::filesystem::path path = contentFolder / entry.file;
+        if (!entry.bundle.empty()) {
+            const RemoteBundle* bundle = catalog.Bundle(entry.bundle);
+            if (!bundle || bundle->IsUrl()) continue;  // hosted elsewhere: nothing to read here
+            std::filesystem::path source(bundle->source);
+            path = (source.is_absolute() ? source : contentFolder / source) / entry.file;
+        }
+        if (!std::filesystem::is_regular_file(path, ec)) {
+            errors.emplace_back(ContentCatalog::kFileName, "entries/" + entry.key, "file",
+                                "\"" + DisplayPath(path, contentFolder) + "\" does not exist");
+            continue;
+        }
+        check(entry.kind, path);
+    }
+    for (const auto& path : FilesUnder(contentFolder / "scenes", ".scene.json", false)) check(ContentKind::Scene, path);
+    for (const auto& path : FilesUnder(contentFolder / "templates", ".json", true)) check(ContentKind::Template, path);
+    for (const auto& path : FilesUnder(contentFolder / "assets", ".json", true)) check(ContentKind::Asset, path);
+    return errors;
+}
+
+}  // namespace engine

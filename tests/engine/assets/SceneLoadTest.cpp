@@ -1,0 +1,92 @@
+#include "AssetTestSupport.h"
+
+#include "engine/assets/JsonFile.h"
+
+namespace assets_test {
+namespace {
+
+using engine::LoadSceneMode;
+using Lines = std::vector<std::string>;
+
+class SceneLoad : public AssetTest {};
+
+TEST_F(SceneLoad, ForwardReferencesResolveBeforeAwakeAndAwakeFollowsTheFile) {
+    Write("scenes/Mission.scene.json", R"({
+      "objects": [
+        {"name": "Controller", "components": [
+          {"$type": "Journal", "m_Target": "guard", "m_Health": "guardHealth", "m_Others": ["door", "gunJournal"]}]},
+        {"id": "guard", "name": "Guard", "components": [{"$type": "Journal"}, {"$type": "Health", "$id": "guardHealth", "m_Max": 250}],
+         "children": [{"name": "Gun", "components": [{"$type": "Journal", "$id": "gunJournal"}]}]},
+        {"id": "door", "name": "Door", "components": [{"$type": "Journal", "m_Target": "guard"}]}
+      ]})");
+    engine::Scene& scene = Assets().LoadScene("Mission");
+
+    EXPECT_EQ(journal, (Lines{"Controller.Awake", "Controller sees Guard", "Controller sees health 250", "Guard.Awake", "Gun.Awake",
+                              "Door.Awake", "Door sees Guard", "Controller.OnEnable", "Guard.OnEnable", "Gun.OnEnable",
+                              "Door.OnEnable"}));
+    ASSERT_EQ(scene.RootObjects().size(), 3u);
+    auto* controller = scene.RootObjects()[0]->GetComponent<Journal>();
+    ASSERT_EQ(controller->m_Others.size(), 2u);
+    EXPECT_EQ(controller->m_Others[0].Get(), scene.RootObjects()[2]->GetComponent<Journal>());
+    EXPECT_EQ(controller->m_Others[1].Get(), scene.RootObjects()[1]->FindChild("Gun")->GetComponent<Journal>());
+    EXPECT_EQ(world.ActiveScene(), &scene);
+    EXPECT_EQ(Assets().LoadedSceneNames(), (Lines{"Mission"}));
+}
+
+TEST_F(SceneLoad, ObjectSettingsApplyAndInactiveObjectsWaitForActivation) {
+    Write("scenes/Range.scene.json", R"({
+      "objects": [
+        {"name": "Target", "tag": "Enemy", "layer": 9, "position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2],
+         "components": [{"$type": "Journal", "$enabled": false}]},
+        {"name": "Spare", "active": false, "components": [{"$type": "Journal"}]}
+      ]})");
+    engine::Scene& scene = Assets().LoadScene("Range");
+    SceneObject& target = *scene.RootObjects()[0];
+    SceneObject& spare = *scene.RootObjects()[1];
+    EXPECT_EQ(target.Tag(), "Enemy");
+    EXPECT_EQ(target.Layer(), 9);
+    EXPECT_NEAR(target.GetTransform().Position().y, 2.0f, 1e-5f);
+    EXPECT_NEAR(target.GetTransform().Forward().x, 1.0f, 1e-5f);  // yaw 90 turns forward onto +x
+    EXPECT_NEAR(target.GetTransform().LocalScale().z, 2.0f, 1e-5f);
+    EXPECT_FALSE(target.GetComponent<Journal>()->Enabled());
+    EXPECT_FALSE(spare.ActiveSelf());
+    EXPECT_EQ(journal, (Lines{"Target.Awake"}));  // a disabled component wakes, an inactive object does not
+    journal.clear();
+    spare.SetActive(true);
+    EXPECT_EQ(journal, (Lines{"Spare.Awake", "Spare.OnEnable"}));
+}
+
+TEST_F(SceneLoad, SceneReferencesLoadDataAssetsOnceAndCatalogueKeysNameScenes) {
+    Write("catalog.json", R"({"entries": {"Scene_Armory": {"file": "scenes/Armory.scene.json", "kind": "scene"}}})");
+    Write("assets/weapons/Pistol.json", R"({"$type": "WeaponStats", "m_Damage": 12})");
+    Write("scenes/Armory.scene.json", R"({"objects": [
+        {"name": "A", "components": [{"$type": "Health", "m_Weapon": "Pistol"}]},
+        {"name": "B", "components": [{"$type": "Health", "m_Weapon": "Pistol"}]}]})");
+    engine::Scene& scene = Assets().LoadScene("Scene_Armory");
+    EXPECT_EQ(scene.Name(), "Armory");
+    auto* a = scene.RootObjects()[0]->GetComponent<Health>();
+    auto* b = scene.RootObjects()[1]->GetComponent<Health>();
+    ASSERT_TRUE(a->m_Weapon);
+    EXPECT_EQ(a->m_Weapon->m_Damage, 12);
+    EXPECT_EQ(a->m_Weapon.Get(), b->m_Weapon.Get());
+    EXPECT_EQ(journal, (Lines{"Pistol.OnEnable"}));
+}
+
+TEST_F(SceneLoad, SingleLoadReplacesOtherScenesButNotPersistentObjects) {
+    Write("scenes/Menu.scene.json", R"({"objects": [{"name": "MenuRoot", "components": [{"$type": "Journal"}]}]})");
+    Write("scenes/World1.scene.json", R"({"objects": [{"name": "Street"}]})");
+    Write("scenes/Mission1.scene.json", R"({"objects": [{"name": "Rooms"}]})");
+    SceneObject& keeper = world.CreateObject("GameController");
+    world.DontDestroyOnLoad(keeper);
+    Assets().LoadScene("Menu");
+    Assets().LoadScene("World1");
+    EXPECT_EQ(Assets().LoadedSceneNames(), (Lines{"World1"}));
+    EXPECT_NE(std::find(journal.begin(), journal.end(), "MenuRoot.OnDestroy"), journal.end());
+    Assets().LoadScene("Mission1", LoadSceneMode::Additive);
+    EXPECT_EQ(Assets().LoadedSceneNames(), (Lines{"World1", "Mission1"}));
+    EXPECT_EQ(world.ActiveScene()->Name(), "World1");  // an additive load keeps the active scene
+    EXPECT_TRUE(keeper.IsAlive());
+}
+
+}  // namespace
+}  // namespace assets_test
