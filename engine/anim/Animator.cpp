@@ -58,7 +58,7 @@ struct Animator::Layer {
 };
 
 struct Animator::Notice {
-    enum class Kind { Enter, Update, Exit, Event };
+    using Kind = NoticeKind;
     Kind kind = Kind::Update;
     int layer = 0;
     int state = -1;
@@ -421,23 +421,33 @@ void Animator::RebuildBones() {
 
 // ---- stepping ----
 
+namespace {
+// Only states with behaviours need hook notices.
+bool Hooked(const std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>>& behaviours, int state) {
+    return state >= 0 && !behaviours[static_cast<std::size_t>(state)].empty();
+}
+}  // namespace
+
+void Animator::Hook(Runtime& rt, NoticeKind kind, std::size_t li, const Playback& playback) {
+    if (!Hooked(rt.layers[li].behaviours, playback.state)) return;
+    rt.notices.push_back({kind, static_cast<int>(li), playback.state, Info(rt, li, playback), {}});
+}
+
 void Animator::StartState(Runtime& rt, std::size_t li, int state, float time, float fade) {
     Layer& layer = rt.layers[li];
     Playback started{state, static_cast<double>(time), true};
     if (fade <= 0.0f || !layer.entered) {
-        if (layer.entered && layer.current.state >= 0)
-            rt.notices.push_back({Notice::Kind::Exit, static_cast<int>(li), layer.current.state,
-                                  Info(rt, li, layer.current), {}});
+        if (layer.entered) Hook(rt, NoticeKind::Exit, li, layer.current);
         layer.current = started;
         layer.next = Playback{};
         layer.entered = true;
-        rt.notices.push_back({Notice::Kind::Enter, static_cast<int>(li), state, Info(rt, li, layer.current), {}});
+        Hook(rt, NoticeKind::Enter, li, layer.current);
         return;
     }
     layer.next = started;
     layer.fadeDuration = fade;
     layer.fadeElapsed = 0.0f;
-    rt.notices.push_back({Notice::Kind::Enter, static_cast<int>(li), state, Info(rt, li, layer.next), {}});
+    Hook(rt, NoticeKind::Enter, li, layer.next);
 }
 
 void Animator::AdvancePlayback(Runtime& rt, std::size_t li, Playback& playback, float deltaTime) {
@@ -541,7 +551,7 @@ void Animator::StepLayer(Runtime& rt, std::size_t li, float deltaTime) {
         layer.request = Layer::Request::None;
         if (layer.next.state >= 0) {
             // A new request cuts a running fade short: the state fading in becomes the one playing.
-            rt.notices.push_back({Notice::Kind::Exit, static_cast<int>(li), layer.current.state, Info(rt, li, layer.current), {}});
+            Hook(rt, NoticeKind::Exit, li, layer.current);
             layer.current = layer.next;
             layer.next = Playback{};
         }
@@ -550,21 +560,20 @@ void Animator::StepLayer(Runtime& rt, std::size_t li, float deltaTime) {
     }
     if (!layer.entered) {
         layer.entered = true;
-        rt.notices.push_back({Notice::Kind::Enter, static_cast<int>(li), layer.current.state, Info(rt, li, layer.current), {}});
+        Hook(rt, NoticeKind::Enter, li, layer.current);
     }
 
     const double from = layer.current.time;
     AdvancePlayback(rt, li, layer.current, deltaTime);
     const double to = layer.current.time;
     if (layer.next.state >= 0) AdvancePlayback(rt, li, layer.next, deltaTime);
-    rt.notices.push_back({Notice::Kind::Update, static_cast<int>(li), layer.current.state, Info(rt, li, layer.current), {}});
-    if (layer.next.state >= 0)
-        rt.notices.push_back({Notice::Kind::Update, static_cast<int>(li), layer.next.state, Info(rt, li, layer.next), {}});
+    Hook(rt, NoticeKind::Update, li, layer.current);
+    if (layer.next.state >= 0) Hook(rt, NoticeKind::Update, li, layer.next);
 
     if (layer.next.state >= 0) {
         layer.fadeElapsed += std::fabs(deltaTime * m_Speed);
         if (layer.fadeElapsed >= layer.fadeDuration) {
-            rt.notices.push_back({Notice::Kind::Exit, static_cast<int>(li), layer.current.state, Info(rt, li, layer.current), {}});
+            Hook(rt, NoticeKind::Exit, li, layer.current);
             layer.current = layer.next;
             layer.next = Playback{};
         }

@@ -150,6 +150,8 @@ private:
 
     void StepLayer(Runtime& rt, std::size_t layerIndex, float deltaTime);
     void StartState(Runtime& rt, std::size_t layerIndex, int state, float time, float fade);
+    enum class NoticeKind { Enter, Update, Exit, Event };
+    void Hook(Runtime& rt, NoticeKind kind, std::size_t layerIndex, const Playback& playback);
     void AdvancePlayback(Runtime& rt, std::size_t layerIndex, Playback& playback, float deltaTime);
     bool ConditionsHold(const Runtime& rt, const AnimatorTransitionDesc& transition, const std::vector<int>& params) const;
     bool ExitTimeReached(const AnimatorStateDesc& state, double from, double to, float exitTime) const;
