@@ -1,0 +1,75 @@
+// dorvane: the game. A window when asked (the default with a display), otherwise --headless.
+#include "engine/app/CommandLine.h"
+#include "engine/app/Engine.h"
+#include "engine/app/GameModule.h"
+#include "engine/app/HeadlessRunner.h"
+#include "engine/base/Log.h"
+#include "engine/prefs/DataDirectory.h"
+
+#ifdef DORVANE_HAS_GAME
+#include "game/GameModule.h"
+#endif
+
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<engine::GameModule> MakeGame() {
+#ifdef DORVANE_HAS_GAME
+    return Dorvane::MakeGameModule();
+#else
+    return std::make_unique<engine::GameModule>();
+#endif
+}
+
+void PrintSummary(const nlohmann::json& report) {
+    std::cout << "dorvane: " << report.value("frames", 0) << " frames, " << report.value("simulatedSeconds", 0.0)
+              << " s simulated";
+    if (report.contains("scenesLoaded")) std::cout << ", scenes " << report["scenesLoaded"].dump();
+    std::cout << ", " << report.value("warnings", 0) << " warnings, " << report.value("errors", 0) << " errors\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    engine::ParseResult parsed = engine::ParseCommandLine(argc, argv);
+    if (parsed.help) {
+        std::cout << engine::Usage();
+        return 0;
+    }
+    if (!parsed.error.empty()) {
+        std::cerr << "dorvane: " << parsed.error << "\n" << engine::Usage();
+        return 64;
+    }
+    engine::RunOptions& options = parsed.options;
+    if (options.quiet) engine::log::SetFilter(engine::LogLevel::Warning);
+
+    engine::EngineConfig config;
+    config.contentDir = options.contentDir.empty() ? std::filesystem::path(DORVANE_CONTENT_DIR) : std::filesystem::path(options.contentDir);
+    config.dataDir = options.dataDir.empty() ? engine::DefaultDataDirectory() : std::filesystem::path(options.dataDir);
+    config.seed = options.seed;
+    config.window = !options.headless;
+    if (!engine::EnsureDirectory(config.dataDir)) return 1;
+
+    auto game = MakeGame();
+    game->RegisterTypes();
+    engine::Engine engine(config);
+    game->Install(engine, options);
+
+    if (!options.headless) {
+        std::cerr << "dorvane: this build has no window yet; running headless\n";
+        options.headless = true;
+    }
+    engine::RunSummary summary = engine::RunHeadless(engine, *game, options);
+    if (!options.reportPath.empty()) {
+        std::ofstream out(options.reportPath);
+        out << summary.report.dump(2) << "\n";
+        if (!out) std::cerr << "dorvane: could not write the report to " << options.reportPath << "\n";
+    }
+    if (summary.report.contains("contentError"))
+        std::cerr << "dorvane: content error: " << summary.report["contentError"].get<std::string>() << "\n";
+    PrintSummary(summary.report);
+    return summary.exitCode;
+}

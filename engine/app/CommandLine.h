@@ -1,0 +1,35 @@
+#pragma once
+// The `dorvane` command line.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct RunOptions {
+    bool headless = false;
+    bool autoplay = false;
+    int frames = -1;                 // headless: stop after this many frames (-1: until the game quits)
+    std::string contentDir;          // default: the content/ folder next to the build
+    std::string dataDir;             // default: $XDG_DATA_HOME/dorvane
+    std::optional<std::uint64_t> seed;
+    std::string reportPath;
+    std::optional<int> playLevel;    // boot, reach the main menu, then start this mission
+    std::string script;              // scripted player for headless runs ("kill-all", ...)
+    int width = 540, height = 960;   // window size (portrait phone aspect)
+    std::string screenshotPath;
+    bool quiet = false;
+    std::vector<std::string> extra;  // anything the game layer understands
+};
+
+struct ParseResult {
+    RunOptions options;
+    std::string error;  // empty when the line was understood
+    bool help = false;
+};
+
+ParseResult ParseCommandLine(int argc, const char* const* argv);
+std::string Usage();
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#include "engine/app/HeadlessRunner.h"
+
+#include "engine/app/CommandLine.h"
+#include "engine/app/Engine.h"
+#include "engine/app/GameModule.h"
+#include "engine/assets/AssetSystem.h"
+#include "engine/base/Log.h"
+#include "engine/reflect/ContentError.h"
+
+namespace engine {
+
+namespace {
+constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr int kDefaultFrameLimit = 60 * 60 * 20;  // twenty simulated minutes: a stuck run still ends
+}  // namespace
+
+nlohmann::json BaseReport(const Engine& engine) {
+    nlohmann::json report;
+    const World& world = engine.GetWorld();
+    report["frames"] = engine.FrameCount();
+    report["simulatedSeconds"] = const_cast<World&>(world).GetTime().UnscaledTime();
+    report["scenesLoaded"] = engine.Assets().LoadedSceneNames();
+    report["warnings"] = log::WarningCount();
+    report["errors"] = log::ErrorCount();
+    return report;
+}
+
+RunSummary RunHeadless(Engine& engine, GameModule& game, const RunOptions& options) {
+    RunSummary summary;
+    try {
+        engine.Assets().LoadScene(game.BootScene());
+    } catch (const ContentError& e) {
+        log::Error("{}", e.what());
+        summary.exitCode = 2;
+        summary.report = BaseReport(engine);
+        summary.report["contentError"] = e.what();
+        return summary;
+    }
+    const int limit = options.frames >= 0 ? options.frames : kDefaultFrameLimit;
+    for (int frame = 0; frame < limit; ++frame) {
+        engine.Frame(kFrameSeconds);
+        game.AfterFrame(engine);
+        if (game.Finished(engine)) break;
+    }
+    summary.report = BaseReport(engine);
+    game.WriteReport(engine, summary.report);
+    summary.exitCode = game.ExitCode(engine);
+    return summary;
+}
+
+}  // namespace engine

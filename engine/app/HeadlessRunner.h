@@ -1,0 +1,24 @@
+#pragma once
+// Runs the game without a window on a manual clock: 60 frames per simulated second, as fast as the
+// machine allows, and reports what happened.
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class Engine;
+class GameModule;
+struct RunOptions;
+
+struct RunSummary {
+    int exitCode = 0;
+    nlohmann::json report;
+};
+
+// Loads the game's boot scene and steps frames until the frame limit or the game says it is done.
+// A content error ends the run with exit code 2 and the error in the report.
+RunSummary RunHeadless(Engine& engine, GameModule& game, const RunOptions& options);
+
+// The report fields every run has: frames, simulated seconds, scenes loaded, warnings and errors.
+nlohmann::json BaseReport(const Engine& engine);
+
+}  // namespace engine
