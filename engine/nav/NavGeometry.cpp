@@ -30,26 +30,24 @@ void NavGeometry::AddQuad(const Vec3& centre, const Vec2& halfSize, NavAreaId ar
     AddTriangle(p00, p11, p10, area);
 }
 
-void NavGeometry::AddBox(const Vec3& centre, const Vec3& halfExtents, float yawDegrees, NavAreaId topArea) {
+void NavGeometry::AddBox(const Vec3& centre, const Vec3& halfExtents, float yawDegrees, NavAreaId area) {
     Quat turn = math::AngleAxis(yawDegrees, math::Up);
     auto corner = [&](float sx, float sy, float sz) {
         return centre + turn * Vec3(sx * halfExtents.x, sy * halfExtents.y, sz * halfExtents.z);
     };
     // Each face as four corners; the winding is fixed below so every normal points outwards.
     const std::array<std::array<Vec3, 4>, 6> faces{{
-        {corner(-1, 1, -1), corner(1, 1, -1), corner(1, 1, 1), corner(-1, 1, 1)},        // top
-        {corner(-1, -1, -1), corner(1, -1, -1), corner(1, -1, 1), corner(-1, -1, 1)},    // bottom
+        {corner(-1, 1, -1), corner(1, 1, -1), corner(1, 1, 1), corner(-1, 1, 1)},        // +y
+        {corner(-1, -1, -1), corner(1, -1, -1), corner(1, -1, 1), corner(-1, -1, 1)},    // -y
         {corner(-1, -1, -1), corner(1, -1, -1), corner(1, 1, -1), corner(-1, 1, -1)},    // -z
         {corner(-1, -1, 1), corner(1, -1, 1), corner(1, 1, 1), corner(-1, 1, 1)},        // +z
         {corner(-1, -1, -1), corner(-1, -1, 1), corner(-1, 1, 1), corner(-1, 1, -1)},    // -x
         {corner(1, -1, -1), corner(1, -1, 1), corner(1, 1, 1), corner(1, 1, -1)},        // +x
     }};
-    for (std::size_t f = 0; f < faces.size(); ++f) {
-        const auto& q = faces[f];
+    for (const auto& q : faces) {
         Vec3 faceCentre = (q[0] + q[1] + q[2] + q[3]) * 0.25f;
         Vec3 normal = glm::cross(q[1] - q[0], q[2] - q[0]);
         bool outward = glm::dot(normal, faceCentre - centre) >= 0.0f;
-        NavAreaId area = f == 0 ? topArea : kNavAreaNotWalkable;
         if (outward) {
             AddTriangle(q[0], q[1], q[2], area);
             AddTriangle(q[0], q[2], q[3], area);
@@ -67,7 +65,13 @@ void NavGeometry::Append(const NavGeometry& other, const Mat4& transform) {
     auto base = static_cast<std::uint32_t>(vertices.size());
     vertices.reserve(vertices.size() + other.vertices.size());
     for (const Vec3& v : other.vertices) vertices.push_back(Vec3(transform * Vec4(v, 1.0f)));
-    for (std::uint32_t i : other.indices) indices.push_back(base + i);
+    // A mirror turns every face inside out; swapping two corners turns it back.
+    const bool mirrored = glm::determinant(glm::mat3(transform)) < 0.0f;
+    for (std::size_t i = 0; i + 2 < other.indices.size(); i += 3) {
+        indices.push_back(base + other.indices[i]);
+        indices.push_back(base + other.indices[mirrored ? i + 2 : i + 1]);
+        indices.push_back(base + other.indices[mirrored ? i + 1 : i + 2]);
+    }
     if (dense) {
         for (std::size_t t = 0; t < other.TriangleCount(); ++t) areas.push_back(other.AreaOf(t));
     }

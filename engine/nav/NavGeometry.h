@@ -22,10 +22,11 @@ struct NavGeometry {
     void AddTriangle(const Vec3& a, const Vec3& b, const Vec3& c, NavAreaId area = kNavAreaWalkable);
     // A flat rectangle at height `centre.y`, facing up, `halfSize` along x and z.
     void AddQuad(const Vec3& centre, const Vec2& halfSize, NavAreaId area = kNavAreaWalkable);
-    // A closed box (all six faces), turned `yawDegrees` about the vertical. Its top is walkable with `topArea`.
+    // A closed box (all six faces, normals outwards) turned `yawDegrees` about the vertical. Every face gets
+    // `area`; the slope limit leaves only the faces that point up walkable.
     void AddBox(const Vec3& centre, const Vec3& halfExtents, float yawDegrees = 0.0f,
-                NavAreaId topArea = kNavAreaWalkable);
-    // Appends another set, its vertices moved by `transform`.
+                NavAreaId area = kNavAreaWalkable);
+    // Appends another set, its vertices moved by `transform` (a mirroring transform keeps faces pointing out).
     void Append(const NavGeometry& other, const Mat4& transform = Mat4(1.0f));
 
     // Empty when usable; otherwise what is wrong, naming the first bad index, vertex or area.

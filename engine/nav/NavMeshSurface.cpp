@@ -1,0 +1,175 @@
+#include "engine/nav/NavMeshSurface.h"
+
+#include "engine/base/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/nav/NavGeometrySources.h"
+#include "engine/nav/NavMeshModifier.h"
+#include "engine/nav/NavigationSystem.h"
+#include "engine/nav/RegisterNavTypes.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+float HeadingOf(const Transform& transform) {
+    Vec3 forward = transform.Forward();
+    if (std::fabs(forward.x) < 1e-6f && std::fabs(forward.z) < 1e-6f) return 0.0f;
+    return std::atan2(forward.x, forward.z) * math::kRad2Deg;
+}
+
+}  // namespace
+
+void NavMeshSurface::Reflect(TypeBuilder<NavMeshSurface>& t) {
+    RegisterNavEnums();
+    t.Field("m_CollectObjects", &NavMeshSurface::m_CollectObjects);
+    t.Field("m_LayerMask", &NavMeshSurface::m_LayerMask);
+    t.Field("m_DefaultArea", &NavMeshSurface::m_DefaultArea);
+    t.Field("m_AgentRadius", &NavMeshSurface::m_AgentRadius);
+    t.Field("m_AgentHeight", &NavMeshSurface::m_AgentHeight);
+    t.Field("m_AgentMaxClimb", &NavMeshSurface::m_AgentMaxClimb);
+    t.Field("m_AgentMaxSlope", &NavMeshSurface::m_AgentMaxSlope);
+    t.Field("m_CellSize", &NavMeshSurface::m_CellSize);
+    t.Field("m_CellHeight", &NavMeshSurface::m_CellHeight);
+    t.Field("m_TileSize", &NavMeshSurface::m_TileSize);
+    t.Field("m_BakedFile", &NavMeshSurface::m_BakedFile);
+}
+
+NavigationSystem& NavMeshSurface::System() {
+    if (!system) system = &NavigationSystem::Install(GetWorld());
+    return *system;
+}
+
+void NavMeshSurface::PoseOf(Vec3& position, float& yawDegrees) const {
+    position = GetTransform().Position();
+    yawDegrees = HeadingOf(GetTransform());
+}
+
+Mat4 NavMeshSurface::SurfaceFrame() const {
+    Vec3 position;
+    float yaw = 0.0f;
+    PoseOf(position, yaw);
+    return glm::translate(Mat4(1.0f), position) * glm::mat4_cast(math::AngleAxis(yaw, math::Up));
+}
+
+NavBuildSettings NavMeshSurface::BuildSettings() const {
+    NavBuildSettings s;
+    s.agentRadius = m_AgentRadius;
+    s.agentHeight = m_AgentHeight;
+    s.agentMaxClimb = m_AgentMaxClimb;
+    s.agentMaxSlope = m_AgentMaxSlope;
+    s.cellSize = m_CellSize;
+    s.cellHeight = m_CellHeight;
+    s.tileSize = m_TileSize;
+    return s;
+}
+
+void NavMeshSurface::SetGeometry(NavGeometry geometry) { givenGeometry = std::move(geometry); }
+void NavMeshSurface::ClearGeometry() { givenGeometry.reset(); }
+
+NavGeometry NavMeshSurface::CollectGeometry() const {
+    if (givenGeometry) return *givenGeometry;
+    NavGeometry out;
+    const Mat4 toSurface = glm::inverse(SurfaceFrame());
+    const NavAreaId defaultArea =
+        m_DefaultArea >= 0 && m_DefaultArea < kNavAreaCount ? static_cast<NavAreaId>(m_DefaultArea) : kNavAreaWalkable;
+    auto visit = [&](SceneObject& object) {
+        if (!object.ActiveInHierarchy()) return;
+        const int layer = object.Layer();
+        if (layer < 0 || layer > 31 || (static_cast<std::uint32_t>(m_LayerMask) & (1u << layer)) == 0) return;
+        NavAreaId area = defaultArea;
+        if (const NavMeshModifier* modifier = object.GetComponentInParent<NavMeshModifier>(); modifier && modifier->Enabled()) {
+            if (modifier->m_IgnoreFromBuild) return;
+            if (modifier->m_OverrideArea) {
+                if (modifier->m_Area >= 0 && modifier->m_Area < kNavAreaCount)
+                    area = static_cast<NavAreaId>(modifier->m_Area);
+                else
+                    log::Warning("{}: NavMeshModifier m_Area: {} is not an area 0..{}", object.Path(), modifier->m_Area,
+                                 kNavAreaCount - 1);
+            }
+        }
+        for (Component* component : object.GetComponents<Component>()) {
+            if (!component->Enabled()) continue;
+            const NavGeometrySource* source = FindNavGeometrySource(component->GetType());
+            if (!source) continue;
+            NavGeometry local;
+            if ((*source)(*component, area, local)) out.Append(local, toSurface * object.GetTransform().LocalToWorld());
+        }
+    };
+    if (m_CollectObjects == NavCollectObjects::All && GetObject().GetScene())
+        GetObject().GetScene()->ForEachObject(visit);
+    else
+        GetObject().ForEachInHierarchy(visit);
+    return out;
+}
+
+NavResult NavMeshSurface::BuildNavMesh() {
+    NavMesh mesh;
+    NavResult result = NavResult::Fail("not built");
+    if (!m_BakedFile.empty()) {
+        result = mesh.Load(m_BakedFile);
+        if (!result)
+            log::Error("{}: NavMeshSurface m_BakedFile: {}; baking from the scene instead", GetObject().Path(), result.error);
+    }
+    if (!result) {
+        NavGeometry geometry = CollectGeometry();
+        result = geometry.Empty() ? NavResult::Fail("no walkable geometry under the surface (check m_LayerMask and "
+                                                    "m_CollectObjects)")
+                                  : mesh.Bake(geometry, BuildSettings());
+    }
+    if (!result) {
+        log::Error("{}: NavMeshSurface: {}", GetObject().Path(), result.error);
+        return result;
+    }
+    PoseOf(posedAt, posedYaw);
+    mesh.SetPose(posedAt, posedYaw);
+    NavWorld& navigation = System().Navigation();
+    if (meshId && navigation.HasMesh(meshId)) {
+        navigation.ReplaceMesh(meshId, std::move(mesh));
+        navigation.SetMeshPose(meshId, posedAt, posedYaw);
+    } else {
+        meshId = navigation.AddMesh(std::move(mesh), IsActiveAndEnabled());
+    }
+    return result;
+}
+
+const NavMesh* NavMeshSurface::Mesh() const { return system ? system->Navigation().Mesh(meshId) : nullptr; }
+
+void NavMeshSurface::Awake() { BuildNavMesh(); }
+
+void NavMeshSurface::OnEnable() {
+    if (!meshId) return;
+    System().Register(*this);
+    FollowTransform();
+    System().Navigation().SetMeshEnabled(meshId, true);
+}
+
+void NavMeshSurface::OnDisable() {
+    if (!system) return;
+    system->Unregister(*this);
+    if (meshId) system->Navigation().SetMeshEnabled(meshId, false);
+}
+
+void NavMeshSurface::OnDestroy() {
+    if (!system) return;
+    system->Unregister(*this);
+    if (meshId) system->Navigation().RemoveMesh(meshId);
+    meshId = {};
+}
+
+void NavMeshSurface::FollowTransform() {
+    if (!meshId || !system) return;
+    Vec3 position;
+    float yaw = 0.0f;
+    PoseOf(position, yaw);
+    if (math::Distance(position, posedAt) < 1e-5f && std::fabs(math::DeltaAngle(yaw, posedYaw)) < 1e-4f) return;
+    posedAt = position;
+    posedYaw = yaw;
+    system->Navigation().SetMeshPose(meshId, position, yaw);
+}
+
+}  // namespace engine
