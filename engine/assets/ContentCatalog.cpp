@@ -113,25 +113,25 @@ ContentCatalog ContentCatalog::Load(const std::filesystem::path& contentFolder, 
         if (!labels->is_object()) problem("", "labels", "expected an object of label: [keys]");
         else
             for (auto it = labels->begin(); it != labels->end(); ++it) {
-                const std::string path = "labels/" + it.key();
-                if (catalog.Find(it.key())) {
-                    problem(path, "", "a label may not share its name with a key");
+                const std::string& label = it.key();
+                if (catalog.Find(label)) {
+                    problem("labels", label, "a label may not share its name with a key");
                     continue;
                 }
                 if (!it.value().is_array()) {
-                    problem(path, "", "expected an array of keys");
+                    problem("labels", label, "expected an array of keys");
                     continue;
                 }
                 std::vector<std::string> keys;
                 for (std::size_t i = 0; i < it.value().size(); ++i) {
                     const Json& key = it.value()[i];
-                    const std::string field = "[" + std::to_string(i) + "]";
-                    if (!key.is_string()) problem(path, field, "expected a key (string)");
+                    const std::string field = label + "[" + std::to_string(i) + "]";
+                    if (!key.is_string()) problem("labels", field, "expected a key (string)");
                     else if (!catalog.Find(key.get<std::string>()))
-                        problem(path, field, "unknown key \"" + key.get<std::string>() + "\"");
+                        problem("labels", field, "unknown key \"" + key.get<std::string>() + "\"");
                     else keys.push_back(key.get<std::string>());
                 }
-                catalog.labels[it.key()] = std::move(keys);
+                catalog.labels[label] = std::move(keys);
             }
     }
 

@@ -160,7 +160,7 @@ void ObjectBuilder::ReadComponent(SceneObject& object, const Json& spec, std::si
 void ObjectBuilder::BuildScene(const Json& root, Scene& scene) {
     if (!root.is_object()) ctx.Fail("expected a scene {\"objects\": [...]}, got " + detail::JsonKind(root));
     for (auto it = root.begin(); it != root.end(); ++it) {
-        if (it.key() == "objects" || it.key().starts_with("$")) continue;
+        if (it.key() == "objects" || it.key() == "$comment") continue;
         ctx.PushField(it.key());
         ctx.Fail("unknown key for a scene file");
     }

@@ -111,8 +111,10 @@ std::vector<ContentError> ValidateContent(const std::filesystem::path& contentFo
             path = (source.is_absolute() ? source : contentFolder / source) / entry.file;
         }
         if (!std::filesystem::is_regular_file(path, ec)) {
-            errors.emplace_back(ContentCatalog::kFileName, "entries/" + entry.key, "file",
-                                "\"" + DisplayPath(path, contentFolder) + "\" does not exist");
+            std::string problem = DisplayPath(path, contentFolder);
+            problem.insert(0, 1, '"');
+            problem += "\" does not exist";
+            errors.emplace_back(ContentCatalog::kFileName, "entries/" + entry.key, "file", std::move(problem));
             continue;
         }
         check(entry.kind, path);

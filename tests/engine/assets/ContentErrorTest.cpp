@@ -196,7 +196,7 @@ const CatalogCase kCatalogErrors[] = {
      ".scene.json"},
     {"UnknownEntryField", R"({"entries": {"Pistol": {"file": "templates/Pistol.json", "kind": "template", "size": 3}}})",
      "entries/Pistol", "size", "unknown field"},
-    {"LabelOfUnknownKey", R"({"entries": {}, "labels": {"weapons": ["Rifle"]}})", "labels/weapons", "[0]", "unknown key \"Rifle\""},
+    {"LabelOfUnknownKey", R"({"entries": {}, "labels": {"weapons": ["Rifle"]}})", "labels", "weapons[0]", "unknown key \"Rifle\""},
     {"BundleWithoutLabel", R"({"bundles": {"skins": {"source": "remote/skins"}}})", "bundles/skins", "", "must be a label"},
     {"BundleWithoutSource", R"({"labels": {"skins": []}, "bundles": {"skins": {"startLevel": 4}}})", "bundles/skins", "source",
      "missing"},
