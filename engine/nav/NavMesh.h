@@ -24,6 +24,7 @@ struct NavObstacleId {
     friend bool operator==(NavObstacleId, NavObstacleId) = default;
 };
 
+// A moved-from NavMesh may only be assigned to or destroyed.
 class NavMesh {
 public:
     NavMesh();

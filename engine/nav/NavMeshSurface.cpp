@@ -134,6 +134,7 @@ NavResult NavMeshSurface::BuildNavMesh() {
     } else {
         meshId = navigation.AddMesh(std::move(mesh), IsActiveAndEnabled());
     }
+    if (IsActiveAndEnabled()) System().Register(*this);
     return result;
 }
 
