@@ -3,6 +3,8 @@
 #include "engine/core/Component.h"
 #include "engine/reflect/TypeInfo.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace engine {
@@ -47,10 +49,40 @@ int PrimitiveOf(const Json& fields) {
     return 0;
 }
 
+float ReadFloat(const Json& object, const char* key, float fallback) {
+    auto it = object.find(key);
+    return it != object.end() && it->is_number() ? it->get<float>() : fallback;
+}
+
+// Round shapes block the space they fill; nothing stands on them.
+bool SphereSource(const Component& component, NavAreaId, NavGeometry& out) {
+    Json fields = FieldsOf(component);
+    if (IsTrigger(fields)) return false;
+    float radius = std::fabs(ReadFloat(fields, "m_Radius", 0.5f));
+    out.AddBox(ReadVec3(fields, "m_Center", Vec3(0.0f)), Vec3(radius), 0.0f, kNavAreaNotWalkable);
+    return true;
+}
+
+bool CapsuleSource(const Component& component, NavAreaId, NavGeometry& out) {
+    Json fields = FieldsOf(component);
+    if (IsTrigger(fields)) return false;
+    float radius = std::fabs(ReadFloat(fields, "m_Radius", 0.5f));
+    float halfLength = std::max(radius, std::fabs(ReadFloat(fields, "m_Height", 2.0f)) * 0.5f);
+    int axis = 1;
+    if (auto it = fields.find("m_Direction"); it != fields.end()) {
+        if (it->is_number_integer()) axis = std::clamp(it->get<int>(), 0, 2);
+        if (it->is_string()) axis = *it == "X" ? 0 : *it == "Z" ? 2 : 1;
+    }
+    Vec3 half(radius);
+    half[axis] = halfLength;
+    out.AddBox(ReadVec3(fields, "m_Center", Vec3(0.0f)), half, 0.0f, kNavAreaNotWalkable);
+    return true;
+}
+
 bool MeshSource(const Component& component, NavAreaId area, NavGeometry& out) {
     Json fields = FieldsOf(component);
     if (IsTrigger(fields)) return false;
-    const Vec3 centre = ReadVec3(fields, "m_Center", Vec3(0.0f));
+    const Vec3 centre(0.0f);  // mesh colliders place their triangles as they are
     switch (PrimitiveOf(fields)) {
         case 1: out.AddBox(centre, Vec3(0.5f), 0.0f, area); return true;                       // cube
         case 2: out.AddBox(centre, Vec3(0.5f), 0.0f, kNavAreaNotWalkable); return true;        // sphere
@@ -99,6 +131,8 @@ std::map<std::string, NavGeometrySource, std::less<>>& Sources() {
     static std::map<std::string, NavGeometrySource, std::less<>> sources{
         {"BoxCollider", BoxSource},
         {"MeshCollider", MeshSource},
+        {"SphereCollider", SphereSource},
+        {"CapsuleCollider", CapsuleSource},
     };
     return sources;
 }

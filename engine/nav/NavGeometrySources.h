@@ -1,8 +1,9 @@
 #pragma once
 // How a scene's components turn into triangles for a NavMeshSurface bake. Sources are found by component
 // type name (walking up the type's bases), so navigation needs no link to the module that defines a
-// collider or mesh. The physics colliders "BoxCollider" and "MeshCollider" are read through their
-// reflected fields (m_Center, m_Size; m_Vertices, m_Triangles, m_Primitive; m_IsTrigger skips them).
+// collider or mesh. The physics colliders are read through their reflected fields: "BoxCollider"
+// (m_Center, m_Size) and "MeshCollider" (m_Vertices, m_Triangles or m_Primitive) give walkable faces;
+// "SphereCollider" and "CapsuleCollider" block the box around them; m_IsTrigger leaves a collider out.
 #include "engine/base/Math.h"
 #include "engine/nav/NavGeometry.h"
 

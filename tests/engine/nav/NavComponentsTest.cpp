@@ -48,6 +48,19 @@ public:
     }
 };
 
+class StandInCapsule : public engine::Component {
+    DORVANE_OBJECT_NAMED(StandInCapsule, engine::Component, "CapsuleCollider")
+public:
+    float m_Radius = 0.5f;
+    float m_Height = 2.0f;
+    int m_Direction = 1;
+    static void Reflect(engine::TypeBuilder<StandInCapsule>& t) {
+        t.Field("m_Radius", &StandInCapsule::m_Radius);
+        t.Field("m_Height", &StandInCapsule::m_Height);
+        t.Field("m_Direction", &StandInCapsule::m_Direction);
+    }
+};
+
 float Flat(const Vec3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
 
 class NavScene : public ::testing::Test {
@@ -141,6 +154,9 @@ TEST_F(NavScene, LayerMaskModifiersAndTriggersShapeTheBake) {
     SceneObject& plane = world.CreateObject("Plane", &level);
     plane.GetTransform().SetPosition(Vec3(20, 0, 20));
     plane.AddComponent<StandInMesh>()->m_Primitive = 5;  // 10 x 10, facing up
+    SceneObject& pillar = world.CreateObject("Pillar", &level);
+    pillar.GetTransform().SetPosition(Vec3(5, 1, 5));
+    pillar.AddComponent<StandInCapsule>();
     world.EndBatch();
 
     engine::NavWorld& nav = Navigation();
@@ -152,6 +168,8 @@ TEST_F(NavScene, LayerMaskModifiersAndTriggersShapeTheBake) {
     ASSERT_TRUE(sandHit);
     EXPECT_EQ(sandHit->area, 3);
     EXPECT_TRUE(nav.SamplePosition(Vec3(22, 0, 22), 0.3f));
+    EXPECT_FALSE(nav.SamplePosition(Vec3(5, 0, 5), 0.3f));  // the pillar stands there
+    EXPECT_TRUE(nav.SamplePosition(Vec3(6.5f, 0, 5), 0.3f));
 }
 
 TEST_F(NavScene, AnObstacleComponentCarvesWhileEnabledAndFollowsItsObject) {
