@@ -147,15 +147,22 @@ bool AssetSystem::Run(Operation& op) {
                 break;
             }
             case Operation::Kind::Group: {
+                // Every key is tried, so one broken entry does not keep the others from their handler.
+                std::string errors;
                 for (const std::string& key : op.keys) {
-                    std::string error;
-                    auto address = Resolve(key, error);
-                    if (!address) throw ContentError("", key, "", error);
-                    Object& loaded = Acquire(*address, held);
-                    state.results.emplace_back(&loaded, loaded.Life());
-                    state.progress = static_cast<float>(state.results.size()) / static_cast<float>(op.keys.size());
-                    if (op.perItem) op.perItem(loaded);
+                    try {
+                        std::string error;
+                        auto address = Resolve(key, error);
+                        if (!address) throw ContentError("", key, "", error);
+                        Object& loaded = Acquire(*address, held);
+                        state.results.emplace_back(&loaded, loaded.Life());
+                        if (op.perItem) op.perItem(loaded);
+                    } catch (const ContentError& e) {
+                        errors += (errors.empty() ? "" : "; ") + std::string(e.what());
+                    }
+                    state.progress = std::min(0.99f, static_cast<float>(state.results.size()) / static_cast<float>(op.keys.size()));
                 }
+                if (!errors.empty()) throw ContentError("", "", "", errors);
                 break;
             }
             case Operation::Kind::Instantiate: {

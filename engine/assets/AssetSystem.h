@@ -104,7 +104,8 @@ public:
         return AsyncOperationHandle<T>(StartLoad(key, &TypeOf<T>()));
     }
     // Every key of a label (or of several keys and labels, merged); `perItem` runs as each one loads.
-    // Fails when any key fails, holding nothing then.
+    // Every key is tried; when any fails the operation fails and holds nothing (data assets that did
+    // load stay loaded, as data assets do).
     AsyncOperationHandle<AssetGroup> LoadAsync(const std::string& keyOrLabel, ItemHandler perItem = {});
     AsyncOperationHandle<AssetGroup> LoadAsync(const std::vector<std::string>& keysOrLabels, ItemHandler perItem = {});
     // Loads the template and creates an instance, by default under `parent` at the stored local pose.

@@ -22,6 +22,15 @@ namespace engine {
 // None while the operation runs, then how it ended.
 enum class AsyncStatus { None = 0, Succeeded = 1, Failed = 2 };
 
+inline const char* AsyncStatusName(AsyncStatus status) {
+    switch (status) {
+        case AsyncStatus::None: return "None";
+        case AsyncStatus::Succeeded: return "Succeeded";
+        case AsyncStatus::Failed: return "Failed";
+    }
+    return "None";
+}
+
 // Result tag of loads of several keys at once (a label or a list of keys).
 struct AssetGroup;
 

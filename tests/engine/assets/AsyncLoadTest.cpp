@@ -69,7 +69,8 @@ TEST_F(AsyncLoad, FailuresEndTheOperationWithAMessage) {
     auto unknown = Assets().LoadAsync<ObjectTemplate>("Nope");
     auto wrongType = Assets().LoadAsync<WeaponStats>("Crate");
     auto notTemplate = Assets().InstantiateAsync("Pistol", shelf);
-    auto partlyBad = Assets().LoadAsync(std::vector<std::string>{"Crate", "Nope"});
+    int handled = 0;
+    auto partlyBad = Assets().LoadAsync(std::vector<std::string>{"Nope", "Crate"}, [&](engine::Object&) { ++handled; });
     Frame();
     struct Expected {
         const engine::AsyncOperationHandleBase& handle;
@@ -85,6 +86,7 @@ TEST_F(AsyncLoad, FailuresEndTheOperationWithAMessage) {
         EXPECT_TRUE(c.handle.Results().empty());
     }
     EXPECT_TRUE(log.Contains("unknown key \"Nope\"", engine::LogLevel::Warning));
+    EXPECT_EQ(handled, 1);  // the sound key still reached its handler
     EXPECT_EQ(Assets().ReferenceCount("Crate"), 0);  // the failed group gave back what it had loaded
     EXPECT_FALSE(Assets().IsTemplateLoaded("Crate"));
     EXPECT_EQ(shelf->ChildCount(), 0u);

@@ -34,6 +34,13 @@ TEST_F(DataAssets, EnableHookRunsOnceHoweverTheAssetIsReachedAndDisableWhenTheSy
     EXPECT_EQ(journal, (Lines{"Pistol.OnEnable", "Pistol.OnDisable"}));
 }
 
+TEST_F(DataAssets, TheAccessorFindsTheWorldsSystem) {
+    AssetSystem& mine = Assets();
+    EXPECT_EQ(&engine::Assets(world), &mine);
+    EXPECT_EQ(&engine::Assets(), &mine);  // the test's world is the current one
+    EXPECT_EQ(engine::Assets().Get<WeaponStats>("Pistol")->m_Damage, 7);
+}
+
 TEST_F(DataAssets, AssetsThatReferToEachOtherBothResolve) {
     Write("assets/weapons/Rifle.json", R"({"$type": "WeaponStats", "m_Upgrade": "Carbine"})");
     Write("assets/weapons/Carbine.json", R"({"$type": "WeaponStats", "m_Upgrade": "Rifle"})");
