@@ -1,14 +1,33 @@
 #include "framework/RegisterFrameworkTypes.h"
 
+#include "framework/AnimatorExtensions.h"
+#include "framework/BillboardFacing.h"
+#include "framework/CollectionTimer.h"
 #include "framework/GameEvents.h"
+#include "framework/HelperPose.h"
+#include "framework/RandomPoints.h"
+#include "framework/RegisterFrameworkUiTypes.h"
 #include "framework/Timer.h"
 
 namespace KorvaKit {
 
 void RegisterFrameworkTypes() {
     using namespace KorvaKit::Events;
-    engine::TypeOf<KorvaKit::Utilities::Timer>();
+    using namespace KorvaKit::Utilities;
 
+    // records embedded in content
+    engine::TypeOf<Timer>();
+    engine::TypeOf<CollectionTimer>();
+    engine::TypeOf<Helper::TransformOffset>();
+
+    // enums
+    engine::RegisterEnum<AnimatorParamType>({{"Int", 0}, {"Float", 1}, {"Bool", 2}, {"Trigger", 3}});
+    engine::RegisterEnum<RandomPoints::DirectionOverride>({{"Negative", -1}, {"None", 0}, {"Positive", 1}});
+
+    // components
+    engine::TypeOf<BillboardFacing>();
+
+    // data assets
     engine::TypeOf<GameEvent<>>();
     engine::TypeOf<GameEventBool>();
     engine::TypeOf<GameEventFloat>();
@@ -17,6 +36,8 @@ void RegisterFrameworkTypes() {
     engine::TypeOf<GameEventTransform>();
     engine::TypeOf<GameEventVector2>();
     engine::TypeOf<GameEventVector3>();
+
+    RegisterFrameworkUiTypes();
 }
 
 }  // namespace KorvaKit
