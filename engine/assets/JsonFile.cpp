@@ -1,7 +1,6 @@
 #include "engine/assets/JsonFile.h"
 
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
 namespace engine {
@@ -14,10 +13,11 @@ Json ReadJsonFile(const std::filesystem::path& path, const std::string& displayN
     if (size > kMaxContentFileBytes) throw ContentError(displayName, "", "", "file is larger than the content limit");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw ContentError(displayName, "", "", "cannot be opened");
-    std::ostringstream text;
-    text << in.rdbuf();
+    std::string text(static_cast<std::size_t>(size), '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.gcount() != static_cast<std::streamsize>(text.size())) throw ContentError(displayName, "", "", "cannot be read to its end");
     try {
-        return Json::parse(text.str());
+        return Json::parse(text.data(), text.data() + text.size());
     } catch (const Json::exception& e) {
         throw ContentError(displayName, "", "", std::string("not valid JSON: ") + e.what());
     }
