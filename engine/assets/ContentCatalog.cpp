@@ -66,25 +66,25 @@ ContentCatalog ContentCatalog::Load(const std::filesystem::path& contentFolder, 
         else
             for (auto it = entries->begin(); it != entries->end(); ++it) {
                 const std::string path = "entries/" + it.key();
-                const Json& spec = it.value();
+                const Json& node = it.value();
                 if (it.key().empty()) {
                     problem("entries", "", "empty key");
                     continue;
                 }
-                if (!spec.is_object()) {
+                if (!node.is_object()) {
                     problem(path, "", "expected an object with \"file\" and \"kind\"");
                     continue;
                 }
                 CatalogEntry entry;
                 entry.key = it.key();
                 bool sound = true;
-                for (auto field = spec.begin(); field != spec.end(); ++field)
+                for (auto field = node.begin(); field != node.end(); ++field)
                     if (field.key() != "file" && field.key() != "kind" && !field.key().starts_with("$")) {
                         problem(path, field.key(), "unknown field");
                         sound = false;
                     }
-                auto file = spec.find("file");
-                if (file == spec.end() || !file->is_string()) {
+                auto file = node.find("file");
+                if (file == node.end() || !file->is_string()) {
                     problem(path, "file", "missing: expected a content-relative path");
                     sound = false;
                 } else {
@@ -94,8 +94,8 @@ ContentCatalog ContentCatalog::Load(const std::filesystem::path& contentFolder, 
                         sound = false;
                     }
                 }
-                auto kind = spec.find("kind");
-                if (kind == spec.end() || !kind->is_string() || !ParseKind(kind->get<std::string>(), entry.kind)) {
+                auto kind = node.find("kind");
+                if (kind == node.end() || !kind->is_string() || !ParseKind(kind->get<std::string>(), entry.kind)) {
                     problem(path, "kind", "expected \"scene\", \"template\" or \"asset\"");
                     sound = false;
                 } else if (entry.kind == ContentKind::Scene && !EndsWith(entry.file, ".scene.json")) {
@@ -141,19 +141,19 @@ ContentCatalog ContentCatalog::Load(const std::filesystem::path& contentFolder, 
         else
             for (auto it = bundles->begin(); it != bundles->end(); ++it) {
                 const std::string path = "bundles/" + it.key();
-                const Json& spec = it.value();
+                const Json& node = it.value();
                 if (!catalog.HasLabel(it.key())) {
                     problem(path, "", "a bundle must be a label of the catalogue");
                     continue;
                 }
-                if (!spec.is_object()) {
+                if (!node.is_object()) {
                     problem(path, "", "expected an object with \"source\"");
                     continue;
                 }
                 RemoteBundle bundle;
                 bundle.label = it.key();
                 bool sound = true;
-                for (auto field = spec.begin(); field != spec.end(); ++field) {
+                for (auto field = node.begin(); field != node.end(); ++field) {
                     const std::string& name = field.key();
                     const Json& value = field.value();
                     if (name == "source") {

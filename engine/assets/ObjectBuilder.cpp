@@ -31,10 +31,10 @@ void ObjectBuilder::Commit(const std::function<void()>& build, const std::functi
     world.EndBatch();
 }
 
-SceneObject& ObjectBuilder::Build(const Json& spec, SceneObject* parent, Scene* scene) {
-    if (!spec.is_object()) ctx.Fail("expected an object, got " + detail::JsonKind(spec));
+SceneObject& ObjectBuilder::Build(const Json& node, SceneObject* parent, Scene* scene) {
+    if (!node.is_object()) ctx.Fail("expected an object, got " + detail::JsonKind(node));
     std::string name = "Object";
-    if (auto it = spec.find("name"); it != spec.end()) {
+    if (auto it = node.find("name"); it != node.end()) {
         ctx.PushField("name");
         FieldCodec<std::string>::Read(*it, name, ctx);
         ctx.PopField();
@@ -46,7 +46,7 @@ SceneObject& ObjectBuilder::Build(const Json& spec, SceneObject* parent, Scene* 
 
     const Json* components = nullptr;
     const Json* children = nullptr;
-    for (auto it = spec.begin(); it != spec.end(); ++it) {
+    for (auto it = node.begin(); it != node.end(); ++it) {
         const std::string& key = it.key();
         const Json& value = it.value();
         if (key == "name" || key == "$comment") continue;
@@ -115,12 +115,12 @@ SceneObject& ObjectBuilder::Build(const Json& spec, SceneObject* parent, Scene* 
     return placed;
 }
 
-void ObjectBuilder::ReadComponent(SceneObject& object, const Json& spec, std::size_t index) {
+void ObjectBuilder::ReadComponent(SceneObject& object, const Json& node, std::size_t index) {
     ctx.PushField("components[" + std::to_string(index) + "]");
-    if (!spec.is_object()) detail::WrongKind(ctx, "a component {\"$type\": ...}", spec);
+    if (!node.is_object()) detail::WrongKind(ctx, "a component {\"$type\": ...}", node);
     ctx.PushField("$type");
-    auto typeIt = spec.find("$type");
-    if (typeIt == spec.end() || !typeIt->is_string()) ctx.Fail("missing: expected a component type name");
+    auto typeIt = node.find("$type");
+    if (typeIt == node.end() || !typeIt->is_string()) ctx.Fail("missing: expected a component type name");
     const std::string typeName = typeIt->get<std::string>();
     const TypeInfo* type = TypeRegistry::Global().Find(typeName);
     if (!type) ctx.Fail("unknown type \"" + typeName + "\"");
@@ -138,7 +138,7 @@ void ObjectBuilder::ReadComponent(SceneObject& object, const Json& spec, std::si
     created.push_back(attached);
 
     bool enabled = true;
-    for (auto it = spec.begin(); it != spec.end(); ++it) {
+    for (auto it = node.begin(); it != node.end(); ++it) {
         const std::string& key = it.key();
         if (!key.starts_with("$") || key == "$type" || key == "$comment") continue;
         ctx.PushField(key);
@@ -152,7 +152,7 @@ void ObjectBuilder::ReadComponent(SceneObject& object, const Json& spec, std::si
         }
         ctx.PopField();
     }
-    type->ReadFields(dynamic_cast<void*>(attached), spec, ctx);
+    type->ReadFields(dynamic_cast<void*>(attached), node, ctx);
     if (!enabled) attached->SetEnabled(false);
     ctx.PopPath();
 }
@@ -171,12 +171,12 @@ void ObjectBuilder::BuildScene(const Json& root, Scene& scene) {
         detail::WrongKind(ctx, "an array of objects", *objects);
     }
     for (std::size_t i = 0; i < objects->size(); ++i) {
-        const Json& spec = (*objects)[i];
-        if (!spec.is_object()) {
+        const Json& node = (*objects)[i];
+        if (!node.is_object()) {
             ctx.PushField("objects[" + std::to_string(i) + "]");
-            detail::WrongKind(ctx, "an object", spec);
+            detail::WrongKind(ctx, "an object", node);
         }
-        Build(spec, nullptr, &scene);
+        Build(node, nullptr, &scene);
     }
 }
 

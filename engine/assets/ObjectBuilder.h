@@ -40,7 +40,7 @@ public:
     void Commit(const std::function<void()>& build, const std::function<void()>& beforeWake = {}, bool keep = true);
 
     // One object and its children, under `parent` or at the root of `scene`.
-    SceneObject& Build(const Json& spec, SceneObject* parent, Scene* scene);
+    SceneObject& Build(const Json& node, SceneObject* parent, Scene* scene);
     // A scene file's objects, at the root of `scene`.
     void BuildScene(const Json& root, Scene& scene);
 
@@ -62,7 +62,7 @@ public:
 
 private:
     void Register(const std::string& id, Object& object);
-    void ReadComponent(SceneObject& object, const Json& spec, std::size_t index);
+    void ReadComponent(SceneObject& object, const Json& node, std::size_t index);
     void ResolveReferences();
     void Rollback();
 

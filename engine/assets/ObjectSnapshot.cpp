@@ -8,7 +8,7 @@ namespace {
 Json Write(const SceneObject& object, ObjectSnapshot& out) {
     out.originals.push_back(const_cast<SceneObject*>(&object));
     out.objects.push_back(&object);
-    Json spec = {{"name", object.Name()}, {"tag", object.Tag()}, {"layer", object.Layer()}, {"active", object.ActiveSelf()}};
+    Json node = {{"name", object.Name()}, {"tag", object.Tag()}, {"layer", object.Layer()}, {"active", object.ActiveSelf()}};
     Json components = Json::array();
     for (const auto& component : object.Components()) {
         if (!component->IsAlive()) continue;
@@ -19,12 +19,12 @@ Json Write(const SceneObject& object, ObjectSnapshot& out) {
         if (!component->Enabled()) fields["$enabled"] = false;
         components.push_back(std::move(fields));
     }
-    spec["components"] = std::move(components);
+    node["components"] = std::move(components);
     Json children = Json::array();
     for (const SceneObject* child : object.Children())
         if (child->IsAlive()) children.push_back(Write(*child, out));
-    spec["children"] = std::move(children);
-    return spec;
+    node["children"] = std::move(children);
+    return node;
 }
 
 }  // namespace
