@@ -1,0 +1,209 @@
+#include "engine/ui/RectTransform.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UISystem.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace engine {
+
+void RectTransform::Reflect(TypeBuilder<RectTransform>& t) {
+    t.Field("m_AnchorMin", &RectTransform::m_AnchorMin);
+    t.Field("m_AnchorMax", &RectTransform::m_AnchorMax);
+    t.Field("m_Pivot", &RectTransform::m_Pivot);
+    t.Field("m_AnchoredPosition", &RectTransform::m_AnchoredPosition);
+    t.Field("m_SizeDelta", &RectTransform::m_SizeDelta);
+}
+
+void RectTransform::SetAnchorMin(Vec2 v) {
+    m_AnchorMin = v;
+    SyncTransform();
+}
+void RectTransform::SetAnchorMax(Vec2 v) {
+    m_AnchorMax = v;
+    SyncTransform();
+}
+void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
+    m_AnchorMin = min;
+    m_AnchorMax = max;
+    SyncTransform();
+}
+void RectTransform::SetPivot(Vec2 v) {
+    m_Pivot = v;
+    SyncTransform();
+}
+void RectTransform::SetAnchoredPosition(Vec2 v) {
+    m_AnchoredPosition = v;
+    SyncTransform();
+}
+void RectTransform::SetSizeDelta(Vec2 v) {
+    m_SizeDelta = v;
+    SyncTransform();
+}
+
+void RectTransform::SetOffsetMin(Vec2 v) {
+    Vec2 offset = v - OffsetMin();
+    m_SizeDelta -= offset;
+    m_AnchoredPosition += offset * (Vec2(1.0f) - m_Pivot);
+    SyncTransform();
+}
+
+void RectTransform::SetOffsetMax(Vec2 v) {
+    Vec2 offset = v - OffsetMax();
+    m_SizeDelta += offset;
+    m_AnchoredPosition += offset * m_Pivot;
+    SyncTransform();
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(RectAxis axis, float size) {
+    const int a = static_cast<int>(axis);
+    float parentSize = 0.0f;
+    if (RectTransform* parent = ParentRect()) parentSize = parent->Rect().Size()[a];
+    m_SizeDelta[a] = size - parentSize * (m_AnchorMax[a] - m_AnchorMin[a]);
+    SyncTransform();
+}
+
+void RectTransform::SetInsetAndSizeFromParentEdge(RectEdge edge, float inset, float size) {
+    const int a = (edge == RectEdge::Top || edge == RectEdge::Bottom) ? 1 : 0;
+    const bool end = edge == RectEdge::Top || edge == RectEdge::Right;
+    const float anchor = end ? 1.0f : 0.0f;
+    m_AnchorMin[a] = anchor;
+    m_AnchorMax[a] = anchor;
+    m_SizeDelta[a] = size;
+    m_AnchoredPosition[a] = end ? -inset - size * (1.0f - m_Pivot[a]) : inset + size * m_Pivot[a];
+    SyncTransform();
+}
+
+Vec3 RectTransform::LocalScale() const { return GetTransform().LocalScale(); }
+void RectTransform::SetLocalScale(const Vec3& scale) { GetTransform().SetLocalScale(scale); }
+float RectTransform::RotationZ() const { return GetTransform().LocalEulerAngles().z; }
+void RectTransform::SetRotationZ(float degrees) { GetTransform().SetLocalRotation(math::AngleAxis(degrees, math::Forward)); }
+
+// ---- geometry ----
+
+UiRect RectTransform::RectIn(const UiRect& parentRect) const {
+    Vec2 size = parentRect.Size() * (m_AnchorMax - m_AnchorMin) + m_SizeDelta;
+    return {-m_Pivot.x * size.x, -m_Pivot.y * size.y, size.x, size.y};
+}
+
+Vec2 RectTransform::PivotPositionIn(const UiRect& parentRect) const {
+    Vec2 anchorMin = parentRect.Min() + parentRect.Size() * m_AnchorMin;
+    Vec2 anchorMax = parentRect.Min() + parentRect.Size() * m_AnchorMax;
+    Vec2 min = anchorMin + OffsetMin();
+    Vec2 max = anchorMax + OffsetMax();
+    return min + (max - min) * m_Pivot;
+}
+
+Mat4 RectTransform::LocalMatrixIn(const UiRect& parentRect) const {
+    const Transform& t = GetTransform();
+    Vec2 p = PivotPositionIn(parentRect);
+    return glm::translate(Mat4(1.0f), Vec3(p, t.LocalPosition().z)) * glm::mat4_cast(t.LocalRotation()) *
+           glm::scale(Mat4(1.0f), t.LocalScale());
+}
+
+namespace {
+const Canvas* ScreenRootCanvas(const RectTransform& rect) {
+    const Canvas* canvas = rect.GetComponent<Canvas>();
+    if (canvas && canvas->IsRootCanvas() && canvas->GetRenderMode() != RenderMode::WorldSpace) return canvas;
+    return nullptr;
+}
+Vec2 ScreenSizeFor(const Component& c) {
+    if (const UISystem* ui = UISystem::Of(c)) return ui->ScreenSize();
+    return UISystem::kDefaultScreenSize;
+}
+}  // namespace
+
+UiRect RectTransform::RootRect() const {
+    if (const Canvas* canvas = ScreenRootCanvas(*this)) {
+        Vec2 size = ScreenSizeFor(*this) / canvas->ScaleFactor();
+        return {-m_Pivot.x * size.x, -m_Pivot.y * size.y, size.x, size.y};
+    }
+    return {-m_Pivot.x * m_SizeDelta.x, -m_Pivot.y * m_SizeDelta.y, m_SizeDelta.x, m_SizeDelta.y};
+}
+
+Mat4 RectTransform::RootMatrix() const {
+    if (const Canvas* canvas = ScreenRootCanvas(*this)) {
+        Vec2 screen = ScreenSizeFor(*this);
+        float scale = canvas->ScaleFactor();
+        return glm::translate(Mat4(1.0f), Vec3(screen * m_Pivot, 0.0f)) * glm::scale(Mat4(1.0f), Vec3(scale, scale, 1.0f));
+    }
+    return GetTransform().LocalToWorld();
+}
+
+UiRect RectTransform::Rect() const {
+    RectTransform* parent = ParentRect();
+    return parent ? RectIn(parent->Rect()) : RootRect();
+}
+
+Vec2 RectTransform::LocalPivotPosition() const {
+    RectTransform* parent = ParentRect();
+    return parent ? PivotPositionIn(parent->Rect()) : Vec2(GetTransform().LocalPosition());
+}
+
+Mat4 RectTransform::LocalToWorld() const {
+    RectTransform* parent = ParentRect();
+    return parent ? parent->LocalToWorld() * LocalMatrixIn(parent->Rect()) : RootMatrix();
+}
+
+std::array<Vec3, 4> RectTransform::WorldCorners() const {
+    UiRect r = Rect();
+    Mat4 m = LocalToWorld();
+    auto at = [&m](float x, float y) { return Vec3(m * Vec4(x, y, 0.0f, 1.0f)); };
+    return {at(r.XMin(), r.YMin()), at(r.XMin(), r.YMax()), at(r.XMax(), r.YMax()), at(r.XMax(), r.YMin())};
+}
+
+UiRect RectTransform::ScreenRect() const {
+    auto corners = WorldCorners();
+    Vec2 lo(corners[0]), hi(corners[0]);
+    for (const Vec3& c : corners) {
+        lo = glm::min(lo, Vec2(c));
+        hi = glm::max(hi, Vec2(c));
+    }
+    return UiRect::MinMax(lo, hi);
+}
+
+// ---- tree ----
+
+RectTransform* RectTransform::ParentRect() const {
+    SceneObject* parent = GetObject().Parent();
+    return parent ? parent->GetComponent<RectTransform>() : nullptr;
+}
+
+std::vector<RectTransform*> RectTransform::ChildRects(bool includeInactive) const {
+    std::vector<RectTransform*> out;
+    for (SceneObject* child : GetObject().Children()) {
+        if (!includeInactive && !child->ActiveSelf()) continue;
+        if (auto* rect = child->GetComponent<RectTransform>()) out.push_back(rect);
+    }
+    return out;
+}
+
+Canvas* RectTransform::GetCanvas() const { return GetObject().GetComponentInParent<Canvas>(true); }
+
+// ---- transform sync ----
+
+void RectTransform::SyncTransform() {
+    Transform& t = GetTransform();
+    if (RectTransform* parent = ParentRect()) {
+        Vec2 p = PivotPositionIn(parent->Rect());
+        Vec3 current = t.LocalPosition();
+        if (current.x != p.x || current.y != p.y) t.SetLocalPosition({p.x, p.y, current.z});
+        return;
+    }
+    if (const Canvas* canvas = ScreenRootCanvas(*this)) {
+        Vec3 position(ScreenSizeFor(*this) * m_Pivot, 0.0f);
+        float s = canvas->ScaleFactor();
+        if (t.LocalPosition() != position) t.SetLocalPosition(position);
+        if (t.LocalScale() != Vec3(s, s, 1.0f)) t.SetLocalScale({s, s, 1.0f});
+    }
+}
+
+void RectTransform::SyncTransformRecursive() {
+    SyncTransform();
+    for (RectTransform* child : ChildRects(true)) child->SyncTransformRecursive();
+}
+
+void RectTransform::OnEnable() { SyncTransform(); }
+
+}  // namespace engine

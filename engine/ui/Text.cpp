@@ -1,0 +1,182 @@
+#include "engine/ui/Text.h"
+
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+
+namespace engine {
+
+struct Text::Measured {
+    struct Line {
+        std::size_t firstRun = 0, runCount = 0;
+        float width = 0.0f, height = 0.0f, ascent = 0.0f, descent = 0.0f;
+    };
+    std::vector<RichTextRun> runs;
+    std::vector<float> runWidths;
+    std::vector<Line> lines;
+    float width = 0.0f;
+    float height = 0.0f;
+    float lineSpacing = 0.0f;  // pixels between lines
+};
+
+void Text::Reflect(TypeBuilder<Text>& t) {
+    t.Field("m_Text", &Text::m_Text);
+    t.Field("m_Font", &Text::m_Font);
+    t.Field("m_FontSize", &Text::m_FontSize);
+    t.Field("m_Alignment", &Text::m_Alignment);
+    t.Field("m_RichText", &Text::m_RichText);
+    t.Field("m_CharacterSpacing", &Text::m_CharacterSpacing);
+    t.Field("m_LineSpacing", &Text::m_LineSpacing);
+    t.Field("m_UpperCase", &Text::m_UpperCase);
+    t.Field("m_Strikethrough", &Text::m_Strikethrough);
+    t.Field("m_Bold", &Text::m_Bold);
+    t.Field("m_Italic", &Text::m_Italic);
+}
+
+Text::Text() = default;
+Text::~Text() = default;
+
+void Text::SetText(std::string text) { m_Text = std::move(text); }
+void Text::SetFontSize(float size) { m_FontSize = std::max(0.0f, size); }
+void Text::SetFontName(std::string name) { m_Font = std::move(name); }
+void Text::SetRichText(bool on) { m_RichText = on; }
+void Text::SetCharacterSpacing(float spacing) { m_CharacterSpacing = spacing; }
+void Text::SetLineSpacing(float spacing) { m_LineSpacing = spacing; }
+void Text::SetUpperCase(bool on) { m_UpperCase = on; }
+void Text::SetStrikethrough(bool on) { m_Strikethrough = on; }
+void Text::SetBold(bool on) { m_Bold = on; }
+void Text::SetItalic(bool on) { m_Italic = on; }
+
+const std::shared_ptr<Font>& Text::GetFont() const {
+    if (!m_font || m_fontLoadedFor != m_Font) {
+        m_font = FontLibrary::Get(m_Font);
+        m_fontLoadedFor = m_Font;
+    }
+    return m_font;
+}
+
+Text::CacheKey Text::Key() const {
+    return {m_Text, m_Font, m_FontSize, m_CharacterSpacing, m_LineSpacing, GetColor(),
+            m_RichText, m_UpperCase, m_Strikethrough, m_Bold, m_Italic};
+}
+
+const Text::Measured& Text::Measure() const {
+    CacheKey key = Key();
+    if (m_measured && m_cacheValid && key == m_cacheKey) return *m_measured;
+    const Font& font = *GetFont();
+    auto measured = std::make_unique<Measured>();
+
+    RichTextOptions options;
+    options.base.size = m_FontSize;
+    options.base.color = GetColor();
+    options.base.strikethrough = m_Strikethrough;
+    options.base.bold = m_Bold;
+    options.base.italic = m_Italic;
+    options.richText = m_RichText;
+    options.upperCase = m_UpperCase;
+    measured->runs = ParseRichText(m_Text, options);
+
+    Measured::Line line;
+    float trailingSpacing = 0.0f;
+    auto finishLine = [&](std::size_t nextRun, float emptySize) {
+        line.runCount = nextRun - line.firstRun;
+        line.width = std::max(0.0f, line.width - trailingSpacing);
+        if (line.height <= 0.0f) {  // no visible run: the line keeps the height of its size
+            line.height = font.LineHeight(emptySize);
+            line.ascent = font.Ascent(emptySize);
+            line.descent = font.Descent(emptySize);
+        }
+        measured->lines.push_back(line);
+        line = Measured::Line();
+        line.firstRun = nextRun;
+        trailingSpacing = 0.0f;
+    };
+    for (std::size_t i = 0; i < measured->runs.size(); ++i) {
+        const RichTextRun& run = measured->runs[i];
+        const float size = run.style.size;
+        const float spacing = m_CharacterSpacing * 0.01f * size;
+        float width = 0.0f;
+        if (run.lineBreak) {
+            measured->runWidths.push_back(0.0f);
+            finishLine(i + 1, size);
+            continue;
+        }
+        if (run.IsSprite()) {
+            width = font.LineHeight(size) + spacing;
+            trailingSpacing = spacing;
+        } else {
+            char32_t previous = 0;
+            for (char32_t cp : DecodeUtf8(run.text)) {
+                if (previous != 0) width += font.Kerning(previous, cp, size);
+                width += font.Advance(cp, size) + spacing;
+                previous = cp;
+            }
+            if (!run.text.empty()) trailingSpacing = spacing;
+        }
+        measured->runWidths.push_back(width);
+        line.width += width;
+        line.height = std::max(line.height, font.LineHeight(size));
+        line.ascent = std::max(line.ascent, font.Ascent(size));
+        line.descent = std::min(line.descent, font.Descent(size));
+    }
+    const bool endsWithBreak = !measured->runs.empty() && measured->runs.back().lineBreak;
+    if (measured->runs.size() > line.firstRun || endsWithBreak || measured->lines.empty())
+        finishLine(measured->runs.size(), measured->runs.empty() ? m_FontSize : measured->runs.back().style.size);
+
+    measured->lineSpacing = m_LineSpacing * 0.01f * m_FontSize;
+    for (const Measured::Line& l : measured->lines) {
+        measured->width = std::max(measured->width, l.width);
+        measured->height += l.height;
+    }
+    if (measured->lines.size() > 1) measured->height += measured->lineSpacing * static_cast<float>(measured->lines.size() - 1);
+    if (m_Text.empty()) measured->width = measured->height = 0.0f;
+
+    m_measured = std::move(measured);
+    m_cacheKey = std::move(key);
+    m_cacheValid = true;
+    return *m_measured;
+}
+
+const std::vector<RichTextRun>& Text::Runs() const { return Measure().runs; }
+float Text::PreferredWidth() const { return Measure().width; }
+float Text::PreferredHeight() const { return Measure().height; }
+
+TextLayout Text::Layout() const {
+    const Measured& m = Measure();
+    const RectTransform* rect = GetRectTransform();
+    UiRect area = rect ? rect->Rect() : UiRect();
+    const int column = static_cast<int>(m_Alignment) % 3;
+    const int row = static_cast<int>(m_Alignment) / 3;
+
+    TextLayout out;
+    out.width = m.width;
+    out.height = m.height;
+    float top = row == 0 ? area.YMax() : row == 1 ? area.Center().y + m.height * 0.5f : area.YMin() + m.height;
+    for (const Measured::Line& l : m.lines) {
+        TextLine line;
+        line.width = l.width;
+        line.height = l.height;
+        line.ascent = l.ascent;
+        line.descent = l.descent;
+        line.baseline = top - l.ascent;
+        float x = column == 0 ? area.XMin() : column == 1 ? area.Center().x - l.width * 0.5f : area.XMax() - l.width;
+        for (std::size_t i = l.firstRun; i < l.firstRun + l.runCount; ++i) {
+            const RichTextRun& source = m.runs[i];
+            if (source.lineBreak) continue;
+            TextRun run;
+            run.text = source.text;
+            run.style = source.style;
+            run.sprite = source.sprite;
+            run.spriteName = source.spriteName;
+            run.origin = {x, line.baseline};
+            run.width = m.runWidths[i];
+            x += run.width;
+            line.runs.push_back(std::move(run));
+        }
+        out.lines.push_back(std::move(line));
+        top -= l.height + m.lineSpacing;
+    }
+    return out;
+}
+
+}  // namespace engine
