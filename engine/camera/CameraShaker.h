@@ -7,6 +7,7 @@
 #include "engine/camera/ShakeInstance.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 
 #include <memory>
 #include <vector>

@@ -1,0 +1,19 @@
+#include "engine/fx/Outline.h"
+
+#include "engine/base/StaticReset.h"
+
+namespace engine {
+
+namespace {
+bool g_hullOutline = true;
+const StaticResetRegistration g_resetHull{"engine::Outline::HullOutline", [] { g_hullOutline = true; }};
+}  // namespace
+
+void Outline::Reflect(TypeBuilder<Outline>& t) {
+    t.Field("m_Color", &Outline::m_Color).Field("m_Width", &Outline::m_Width).Field("m_Mode", &Outline::m_Mode);
+}
+
+bool Outline::HullOutlineEnabled() { return g_hullOutline; }
+void Outline::SetHullOutlineEnabled(bool enabled) { g_hullOutline = enabled; }
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+// Outline: marks its object's renderers for the outline pass (colour and width). The render module draws
+// the outline of every active, enabled Outline, and the hull outlines only while the global hull switch
+// is on (a debug option turns it off). The switch is static state, reset with the engine's statics.
+#include "engine/base/Math.h"
+#include "engine/core/Component.h"
+
+namespace engine {
+
+enum class OutlineMode { Always, VisibleOnly, HiddenOnly };
+
+class Outline : public Component {
+    DORVANE_OBJECT(Outline, Component)
+
+public:
+    Color m_Color{1.0f, 0.8f, 0.2f, 1.0f};
+    float m_Width = 2.0f;  // pixels
+    OutlineMode m_Mode = OutlineMode::Always;
+
+    static void Reflect(TypeBuilder<Outline>& t);
+
+    const Color& GetColor() const { return m_Color; }
+    void SetColor(const Color& color) { m_Color = color; }
+    float Width() const { return m_Width; }
+    void SetWidth(float width) { m_Width = std::max(0.0f, width); }
+    // Whether the renderer should draw this outline now.
+    bool IsShown() const { return IsActiveAndEnabled() && m_Width > 0.0f && m_Color.a > 0.0f; }
+
+    static bool HullOutlineEnabled();
+    static void SetHullOutlineEnabled(bool enabled);
+};
+
+}  // namespace engine
