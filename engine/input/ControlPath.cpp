@@ -1,0 +1,22 @@
+#include "engine/input/ControlPath.h"
+
+#include <cctype>
+
+namespace engine {
+
+ControlPath ControlPath::Parse(std::string_view path) {
+    ControlPath p;
+    p.text = std::string(path);
+    for (char c : path) p.key.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    if (!p.key.empty() && p.key.front() == '<') {
+        std::size_t close = p.key.find('>');
+        if (close != std::string::npos) {
+            p.device = p.key.substr(1, close - 1);
+            std::size_t slash = p.key.find('/', close);
+            p.control = slash == std::string::npos ? std::string() : p.key.substr(slash + 1);
+        }
+    }
+    return p;
+}
+
+}  // namespace engine
