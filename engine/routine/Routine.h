@@ -10,9 +10,16 @@
 // Waits: NextFrame, Seconds (scaled), RealSeconds (unscaled), Until(pred), WhileTrue(pred),
 // NextPhysicsStep, EndOfFrame, another Routine (runs nested; the caller resumes when it ends), and any
 // object with `bool IsDone() const` (an asynchronous operation).
+//
+// Warning (GCC 12): a lambda written inside the co_await expression is destroyed twice if it captures
+// something with a destructor (a shared_ptr, a string) by value. Name such a predicate first:
+//     auto ready = [handle] { return handle.IsDone(); };
+//     co_await engine::Until(ready);
+// Lambdas capturing only `this`, references or raw pointers are safe inline.
 #include <coroutine>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <utility>
 
 namespace engine {
@@ -90,13 +97,17 @@ struct RealSeconds {
     float seconds;
     explicit RealSeconds(float s) : seconds(s) {}
 };
+// Until and WhileTrue stay trivially destructible (the predicate travels by pointer and the wait takes
+// ownership when awaited), so a second destruction of the operand itself is harmless.
 struct Until {
-    std::function<bool()> predicate;
-    explicit Until(std::function<bool()> p) : predicate(std::move(p)) {}
+    std::function<bool()>* predicate;
+    template <typename F>
+    explicit Until(F p) : predicate(new std::function<bool()>(std::move(p))) {}
 };
 struct WhileTrue {
-    std::function<bool()> predicate;
-    explicit WhileTrue(std::function<bool()> p) : predicate(std::move(p)) {}
+    std::function<bool()>* predicate;
+    template <typename F>
+    explicit WhileTrue(F p) : predicate(new std::function<bool()>(std::move(p))) {}
 };
 struct NextPhysicsStep {};
 struct EndOfFrame {};
@@ -143,10 +154,10 @@ decltype(auto) RoutinePromise::await_transform(A&& awaitable) noexcept {
         return WaitAwaiter{{WaitKind::Seconds, (clock ? clock->scaledTime : 0.0) + awaitable.seconds, frame, {}, {}}};
     } else if constexpr (std::is_same_v<T, RealSeconds>) {
         return WaitAwaiter{{WaitKind::RealSeconds, (clock ? clock->unscaledTime : 0.0) + awaitable.seconds, frame, {}, {}}};
-    } else if constexpr (std::is_same_v<T, Until>) {
-        return WaitAwaiter{{WaitKind::Until, 0.0, frame, std::move(awaitable.predicate), {}}};
-    } else if constexpr (std::is_same_v<T, WhileTrue>) {
-        return WaitAwaiter{{WaitKind::While, 0.0, frame, std::move(awaitable.predicate), {}}};
+    } else if constexpr (std::is_same_v<T, Until> || std::is_same_v<T, WhileTrue>) {
+        std::unique_ptr<std::function<bool()>> owned(std::exchange(awaitable.predicate, nullptr));
+        std::function<bool()> predicate = owned ? std::move(*owned) : std::function<bool()>();
+        return WaitAwaiter{{std::is_same_v<T, Until> ? WaitKind::Until : WaitKind::While, 0.0, frame, std::move(predicate), {}}};
     } else if constexpr (std::is_same_v<T, NextPhysicsStep>) {
         return WaitAwaiter{{WaitKind::PhysicsStep, 0.0, frame, {}, {}}};
     } else if constexpr (std::is_same_v<T, EndOfFrame>) {

@@ -127,3 +127,28 @@ TEST_F(RoutineTest, StopFromInsideItsOwnRoutineIsSafe) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RoutineWaits, UntilKeepsCapturedStateAliveExactlyOnce) {
+    engine::World world;
+    struct Waiter : engine::Component {
+        bool done = false;
+        engine::Routine Run(std::shared_ptr<int> flag) {
+            auto raised = [flag] { return *flag == 1; };
+            co_await engine::Until(raised);
+            done = true;
+        }
+    };
+    auto flag = std::make_shared<int>(0);
+    auto* w = world.CreateObject("Waiter").AddComponent<Waiter>();
+    w->StartRoutine(w->Run(flag));
+    world.Frame(0.1);
+    EXPECT_FALSE(w->done);
+    *flag = 1;
+    world.Frame(0.1);
+    EXPECT_TRUE(w->done);
+    EXPECT_EQ(flag.use_count(), 1);
+}
+
+}  // namespace
