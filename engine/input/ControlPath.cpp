@@ -1,5 +1,7 @@
 #include "engine/input/ControlPath.h"
 
+#include "engine/input/Key.h"
+
 #include <cctype>
 
 namespace engine {
@@ -14,6 +16,8 @@ ControlPath ControlPath::Parse(std::string_view path) {
             p.device = p.key.substr(1, close - 1);
             std::size_t slash = p.key.find('/', close);
             p.control = slash == std::string::npos ? std::string() : p.key.substr(slash + 1);
+            if (p.device == "keyboard")
+                if (auto key = KeyFromName(p.control)) p.keyCode = static_cast<int>(*key);
         }
     }
     return p;

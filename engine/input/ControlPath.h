@@ -14,6 +14,7 @@ struct ControlPath {
     std::string key;      // lower case: what virtual controls are keyed by
     std::string device;   // lower case, without the brackets; empty for a plain name
     std::string control;  // lower case, after the device
+    int keyCode = 0;      // for "<Keyboard>/<key>": the Key, resolved once
 
     static ControlPath Parse(std::string_view path);
     bool IsDevicePath() const { return !device.empty(); }

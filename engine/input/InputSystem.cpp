@@ -300,9 +300,9 @@ bool TakePrefix(std::string_view& s, std::string_view prefix) {
 ControlSample InputSystem::ReadDevice(const ControlPath& path, std::string_view control) const {
     if (path.device == "keyboard") {
         if (control == "anykey") return Button(AnyKey(), AnyKeyDown(), false);
-        auto key = KeyFromName(control);
-        if (!key) return {};
-        return Button(GetKey(*key), GetKeyDown(*key), GetKeyUp(*key));
+        if (path.keyCode == 0) return {};
+        const auto key = static_cast<Key>(path.keyCode);
+        return Button(GetKey(key), GetKeyDown(key), GetKeyUp(key));
     }
     const bool pointer = path.device == "pointer";
     if (path.device == "mouse" || (pointer && m_touchView.empty())) {

@@ -149,11 +149,11 @@ private:
         auto byte = static_cast<unsigned char>(text[i]);
         std::size_t length = byte < 0x80 ? 1 : (byte >> 5) == 0x6 ? 2 : (byte >> 4) == 0xE ? 3 : (byte >> 3) == 0x1E ? 4 : 1;
         length = std::min(length, text.size() - i);
-        std::string_view piece = text.substr(i, length);
+        std::string_view character = text.substr(i, length);
         if (m_options.upperCase) {
-            for (char32_t cp : DecodeUtf8(piece)) AppendUtf8(m_text, ToUpper(cp));
+            for (char32_t cp : DecodeUtf8(character)) AppendUtf8(m_text, ToUpper(cp));
         } else {
-            m_text.append(piece);
+            m_text.append(character);
         }
         return i + length;
     }
@@ -258,10 +258,10 @@ private:
         };
         if (!attributes.empty() && attributes.front() == '=') {
             std::string_view v = Trim(attributes.substr(1));
-            if (auto n = ParseNumber(v); n && *n >= 0.0f && std::floor(*n) == *n) run.sprite = static_cast<int>(*n);
+            if (auto n = ParseNumber(v); n && *n >= 0.0f && *n < 1e6f && std::floor(*n) == *n) run.sprite = static_cast<int>(*n);
             else if (!v.empty()) run.spriteName = std::string(v);
         } else if (auto index = attribute("index")) {
-            if (auto n = ParseNumber(*index); n && *n >= 0.0f) run.sprite = static_cast<int>(*n);
+            if (auto n = ParseNumber(*index); n && *n >= 0.0f && *n < 1e6f) run.sprite = static_cast<int>(*n);
         } else if (auto name = attribute("name")) {
             run.spriteName = std::string(*name);
         }

@@ -214,7 +214,7 @@ void ScrollRect::LateUpdate() {
                 position[a] = SmoothDamp(position[a], position[a] + offset[a], speed, m_Elasticity, dt);
                 m_velocity[a] = std::fabs(speed) < 1.0f ? 0.0f : speed;
             } else if (m_Inertia) {
-                m_velocity[a] *= std::pow(m_DecelerationRate, dt);
+                m_velocity[a] *= std::pow(math::Clamp01(m_DecelerationRate), dt);
                 if (std::fabs(m_velocity[a]) < 1.0f) m_velocity[a] = 0.0f;
                 position[a] += m_velocity[a] * dt;
             } else {
