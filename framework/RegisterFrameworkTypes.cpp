@@ -3,11 +3,13 @@
 #include "framework/AnimatorExtensions.h"
 #include "framework/BillboardFacing.h"
 #include "framework/CollectionTimer.h"
+#include "framework/CollisionEventLauncher.h"
 #include "framework/GameEvents.h"
 #include "framework/HelperPose.h"
 #include "framework/RandomPoints.h"
 #include "framework/RegisterFrameworkUiTypes.h"
 #include "framework/Timer.h"
+#include "framework/TriggerEventLauncher.h"
 
 namespace KorvaKit {
 
@@ -26,6 +28,8 @@ void RegisterFrameworkTypes() {
 
     // components
     engine::TypeOf<BillboardFacing>();
+    engine::TypeOf<TriggerEventLauncher>();
+    engine::TypeOf<CollisionEventLauncher>();
 
     // data assets
     engine::TypeOf<GameEvent<>>();
