@@ -238,6 +238,16 @@ CollisionFlags CharacterController::Move(const Vec3& motion) {
         return lastNormal;
     };
 
+    // An edge seen from its side looks steep; what counts is the surface under the capsule's middle.
+    auto walkableBelow = [&](const Vec3& pos) {
+        btSphereShape probe(0.05f);
+        ControllerSweep cb(state, *self, -math::Up);
+        const float length = capsule.halfSegment + capsule.radius + 2.0f * skin + 0.05f;
+        state.dynamics->convexSweepTest(&probe, btTransform(btQuaternion::getIdentity(), ToBt(pos)),
+                                        btTransform(btQuaternion::getIdentity(), ToBt(pos - math::Up * length)), cb, 0.0f);
+        return cb.result.hit && cb.result.normal.y >= cosSlope;
+    };
+
     const float vertical = motion.y;
     const Vec3 horizontal(motion.x, 0.0f, motion.z);
     auto run = [&](float stepUp, Vec3& pos, CollisionFlags& flags, bool& steppedOntoSteep) {
@@ -253,7 +263,7 @@ CollisionFlags CharacterController::Move(const Vec3& motion) {
         const float down = std::max(-vertical, 0.0f) + climbed;
         if (down > 0.0f) {
             const Vec3 landed = pass(pos, -math::Up * down, Pass::Down, flags);
-            steppedOntoSteep = climbed > 0.0f && glm::dot(landed, landed) > 0.0f && landed.y < cosSlope;
+            steppedOntoSteep = climbed > 0.0f && glm::dot(landed, landed) > 0.0f && landed.y < cosSlope && !walkableBelow(pos);
         }
     };
 

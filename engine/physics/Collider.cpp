@@ -82,6 +82,8 @@ Bounds Collider::GetBounds() const {
     btTransform pose;
     if (m_proxy->object) {
         pose = m_proxy->object->getWorldTransform();
+    } else if (m_proxy->body && m_proxy->body->direct) {
+        pose = m_proxy->body->body->getWorldTransform();
     } else if (m_proxy->body && m_proxy->childIndex >= 0) {
         pose = m_proxy->body->body->getWorldTransform() * m_proxy->body->compound->getChildTransform(m_proxy->childIndex);
     } else {

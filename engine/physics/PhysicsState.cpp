@@ -27,7 +27,10 @@ struct LayerFilter : btOverlapFilterCallback {
 namespace {
 
 constexpr float kSleepLinear = 0.15f;
-constexpr float kSleepAngular = 0.15f;
+constexpr float kSleepAngular = 0.2f;
+// Bullet's solver lets resting capsules (ragdoll bones above all) creep into an ever faster roll; a
+// trace of rolling and spinning friction stops that without slowing real rolling noticeably.
+constexpr float kRollingFriction = 0.002f;
 
 int DepthOf(const SceneObject& object) {
     int depth = 0;
@@ -64,7 +67,7 @@ Pose ObjectPose(const SceneObject& object) {
 bool SamePose(const Pose& a, const Pose& b) {
     const Vec3 d = a.position - b.position;
     if (glm::dot(d, d) > 1e-10f) return false;
-    return std::fabs(glm::dot(a.rotation, b.rotation)) > 1.0f - 1e-7f;
+    return std::fabs(glm::dot(a.rotation, b.rotation)) > 1.0f - 1e-6f;
 }
 
 btTransform BodyComTransform(const BodyProxy& proxy, const Pose& objectPose) {
@@ -253,6 +256,8 @@ void PhysicsState::DetachCollider(ColliderProxy& proxy) {
         if (solid != body->solids.end()) {
             // Out of the compound now: the shape may be freed before the body is rebuilt.
             if (proxy.shape) body->compound->removeChildShape(proxy.shape.get());
+            if (body->body->getCollisionShape() == proxy.shape.get()) body->body->setCollisionShape(body->compound.get());
+            body->direct = false;
             body->solids.erase(solid);
             MarkDirty(*body);
         }
@@ -393,8 +398,13 @@ void PhysicsState::RebuildBody(BodyProxy& proxy) {
         inertia += rotated;
     }
     if (proxy.solids.empty()) inertia = btVector3(1, 1, 1);
-    body.setCollisionShape(compound.get());
     proxy.compound = std::move(compound);
+    // A lone collider centred on the body is used as it is: Bullet sweeps fast bodies (continuous
+    // detection) only when their shape is convex, which a compound never is.
+    proxy.direct = proxy.solids.size() == 1 && proxy.solids.front()->shape->isConvex() &&
+                   proxy.compound->getChildTransform(0).getBasis() == btMatrix3x3::getIdentity() &&
+                   proxy.compound->getChildTransform(0).getOrigin().length2() < 1e-12f;
+    body.setCollisionShape(proxy.direct ? proxy.solids.front()->shape.get() : proxy.compound.get());
 
     proxy.kinematic = rb.m_IsKinematic;
     int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
@@ -409,6 +419,9 @@ void PhysicsState::RebuildBody(BodyProxy& proxy) {
     }
     body.setCollisionFlags(flags);
     body.setDamping(0.0f, 0.0f);
+    body.setRollingFriction(kRollingFriction);
+    body.setSpinningFriction(kRollingFriction);
+    body.setFlags(body.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
     body.setSleepingThresholds(kSleepLinear, kSleepAngular);
     if (!proxy.solids.empty()) {
         body.setFriction(proxy.solids.front()->collider->Friction());

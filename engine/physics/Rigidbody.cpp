@@ -48,6 +48,11 @@ void Rigidbody::OnDisable() {
     m_proxy = nullptr;
 }
 
+void Rigidbody::SyncPending() const {
+    // Forces need the body's real mass and shape, which a setter may have changed this frame.
+    if (m_proxy && m_physics && m_proxy->dirty) m_physics->State().SyncDirty();
+}
+
 void Rigidbody::MarkBodyDirty() {
     if (m_proxy && m_physics) m_physics->State().MarkDirty(*m_proxy);
 }
@@ -144,6 +149,7 @@ Vec3 Rigidbody::GetPointVelocity(const Vec3& worldPoint) const {
 // ---------------------------------------------------------------- forces
 
 void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
+    SyncPending();
     if (!m_proxy || m_IsKinematic) return;
     btRigidBody& body = *m_proxy->body;
     body.activate(true);
@@ -160,6 +166,7 @@ void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
 void Rigidbody::AddRelativeForce(const Vec3& force, ForceMode mode) { AddForce(Rotation() * force, mode); }
 
 void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
+    SyncPending();
     if (!m_proxy || m_IsKinematic) return;
     btRigidBody& body = *m_proxy->body;
     body.activate(true);
@@ -180,6 +187,7 @@ void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
 void Rigidbody::AddRelativeTorque(const Vec3& torque, ForceMode mode) { AddTorque(Rotation() * torque, mode); }
 
 void Rigidbody::AddForceAtPosition(const Vec3& force, const Vec3& position, ForceMode mode) {
+    SyncPending();
     if (!m_proxy || m_IsKinematic) return;
     btRigidBody& body = *m_proxy->body;
     body.activate(true);
@@ -194,6 +202,7 @@ void Rigidbody::AddForceAtPosition(const Vec3& force, const Vec3& position, Forc
 
 void Rigidbody::AddExplosionForce(float explosionForce, const Vec3& position, float radius, float upwardsModifier,
                                   ForceMode mode) {
+    SyncPending();
     if (!m_proxy || m_IsKinematic) return;
     btRigidBody& body = *m_proxy->body;
     const Vec3 com = ToVec3(body.getCenterOfMassPosition());

@@ -85,6 +85,7 @@ public:
 private:
     friend struct detail::PhysicsState;
     void MarkBodyDirty();
+    void SyncPending() const;
 
     float m_Mass = 1.0f;
     float m_Drag = 0.0f;

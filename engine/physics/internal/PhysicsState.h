@@ -92,6 +92,7 @@ struct BodyProxy : ProxyBase {
     bool dirty = true;
     bool inWorld = false;
     bool kinematic = false;
+    bool direct = false;  // the body uses its only collider's shape instead of the compound
     int layer = 0;
     SceneObject* parentAtBuild = nullptr;
     std::unique_ptr<btCompoundShape> compound;
