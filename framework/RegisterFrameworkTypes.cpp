@@ -8,6 +8,8 @@
 #include "framework/HelperPose.h"
 #include "framework/RandomPoints.h"
 #include "framework/RegisterFrameworkUiTypes.h"
+#include "framework/SwipeEventListeners.h"
+#include "framework/TapEventListeners.h"
 #include "framework/Timer.h"
 #include "framework/TriggerEventLauncher.h"
 
@@ -24,12 +26,15 @@ void RegisterFrameworkTypes() {
 
     // enums
     engine::RegisterEnum<AnimatorParamType>({{"Int", 0}, {"Float", 1}, {"Bool", 2}, {"Trigger", 3}});
+    engine::RegisterEnum<SwipeEventListeners::Direction>({{"None", 0}, {"Up", 1}, {"Right", 2}, {"Down", 3}, {"Left", 4}});
     engine::RegisterEnum<RandomPoints::DirectionOverride>({{"Negative", -1}, {"None", 0}, {"Positive", 1}});
 
     // components
     engine::TypeOf<BillboardFacing>();
     engine::TypeOf<TriggerEventLauncher>();
     engine::TypeOf<CollisionEventLauncher>();
+    engine::TypeOf<SwipeEventListeners>();
+    engine::TypeOf<TapEventListeners>();
 
     // data assets
     engine::TypeOf<GameEvent<>>();
