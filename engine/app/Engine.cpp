@@ -1,6 +1,21 @@
 #include "engine/app/Engine.h"
 
+#include "engine/anim/AnimationSystem.h"
+#include "engine/anim/RegisterAnimTypes.h"
 #include "engine/assets/AssetSystem.h"
+#include "engine/camera/CameraSystem.h"
+#include "engine/camera/RegisterCameraTypes.h"
+#include "engine/fx/FloatingNumbers.h"
+#include "engine/fx/RegisterFxTypes.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/RegisterInputTypes.h"
+#include "engine/nav/NavigationSystem.h"
+#include "engine/nav/RegisterNavTypes.h"
+#include "engine/physics/PhysicsRegistration.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/spline/RegisterSplineTypes.h"
+#include "engine/ui/RegisterUiTypes.h"
+#include "engine/ui/UISystem.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SoundGroupLibrary.h"
@@ -19,6 +34,17 @@ Engine* g_current = nullptr;
 }
 
 Engine* Engine::Current() { return g_current; }
+
+void RegisterEngineTypes() {
+    RegisterPhysicsTypes();
+    RegisterNavTypes();
+    RegisterAnimTypes();
+    RegisterSplineTypes();
+    RegisterCameraTypes();
+    RegisterFxTypes();
+    RegisterUiTypes();
+    RegisterInputTypes();
+}
 
 Engine::Engine(EngineConfig config) : m_config(std::move(config)) {
     m_previous = g_current;
@@ -48,12 +74,22 @@ Engine::Engine(EngineConfig config) : m_config(std::move(config)) {
     }
     m_audioBackend = CreateAudioBackend(*m_audio, m_config.window ? AudioBackendKind::Sdl : AudioBackendKind::Recording);
 
+    RegisterEngineTypes();
     m_world = std::make_unique<World>();
+    // Systems run in the order they are added: input first, then loading, physics and navigation in the
+    // physics step, then animation, cameras, effects and the UI after the frame's hooks.
+    m_world->AddSystem<InputSystem>(*m_world);
     AssetSettings assets;
     assets.contentFolder = m_config.contentDir;
     if (!m_config.inMemoryPrefs) assets.cacheFolder = m_config.dataDir / "content-cache";
     assets.webClient = m_services->web.get();
     m_assets = &m_world->AddSystem<AssetSystem>(*m_world, assets);
+    m_world->AddSystem<PhysicsWorld>(*m_world);
+    NavigationSystem::Install(*m_world);
+    AnimationSystem::Install(*m_world);
+    CameraSystem::Install(*m_world);
+    FloatingNumbers::Install(*m_world);
+    m_world->AddSystem<UISystem>(*m_world);
 }
 
 Engine::~Engine() {

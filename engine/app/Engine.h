@@ -29,6 +29,9 @@ struct EngineConfig {
     std::optional<std::uint64_t> seed;
 };
 
+// Touches the TypeInfo of every engine component and asset type so content can name them.
+void RegisterEngineTypes();
+
 class Engine {
 public:
     explicit Engine(EngineConfig config);
