@@ -1,10 +1,13 @@
 #include "framework/GameObjectUtility.h"
+#include "framework/HelperNav.h"
 #include "framework/HelperPose.h"
 #include "framework/HelperTime.h"
 
 #include "engine/assets/AssetSystem.h"
 #include "engine/base/StaticReset.h"
 #include "engine/core/World.h"
+#include "engine/nav/NavGeometry.h"
+#include "engine/nav/NavigationSystem.h"
 #include "engine/tween/Tweens.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +144,30 @@ TEST_F(HelperPoseTest, InstantiatedCopiesKeepTheirLocalPoseUnderTheNewParent) {
     EXPECT_EQ(copy->m_Value, 4);
     EXPECT_EQ(copy->GetObject().Parent(), &panel);
     ExpectNear(copy->GetTransform().Position(), Vec3(101, 2, 0));
+}
+
+TEST_F(HelperPoseTest, PathLengthCountsOnlyCompletePaths) {
+    EXPECT_EQ(Helper::GetNavPathLength(Vec3(0), Vec3(5, 0, 0)), 0.0f);  // no navigation at all
+
+    engine::NavGeometry floor;
+    floor.AddQuad(Vec3(0.0f), engine::Vec2(10.0f, 10.0f));
+    floor.AddQuad(Vec3(22.0f, 0.0f, 0.0f), engine::Vec2(2.0f, 2.0f));  // an island nobody can walk to
+    engine::NavMesh mesh;
+    ASSERT_TRUE(mesh.Bake(floor, {}).IsOk());
+    engine::NavigationSystem::Install(world).Navigation().AddMesh(std::move(mesh));
+
+    EXPECT_NEAR(Helper::GetNavPathLength(Vec3(-5, 0, 0), Vec3(5, 0, 0)), 10.0f, 0.2f);
+    EXPECT_EQ(Helper::GetNavPathLength(Vec3(0), Vec3(22, 0, 0)), 0.0f);
+
+    engine::NavPath path;
+    path.status = engine::NavPathStatus::Complete;
+    path.corners = {Vec3(0), Vec3(3, 0, 0), Vec3(3, 0, 4)};
+    EXPECT_FLOAT_EQ(Helper::GetNavPathLength(path), 7.0f);
+    path.status = engine::NavPathStatus::Partial;
+    EXPECT_EQ(Helper::GetNavPathLength(path), 0.0f);
+    path.status = engine::NavPathStatus::Complete;
+    path.corners.resize(1);
+    EXPECT_EQ(Helper::GetNavPathLength(path), 0.0f);
 }
 
 }  // namespace
