@@ -56,13 +56,40 @@ float Canvas::ScaleFactor() const {
 
 RectTransform* Canvas::GetRectTransform() const { return GetComponent<RectTransform>(); }
 
+void Canvas::SetRenderMode(RenderMode mode) {
+    m_RenderMode = mode;
+    RectTransform::InvalidateAll();
+}
+
 void Canvas::OnEnable() {
+    RectTransform::InvalidateAll();
     if (UISystem* ui = UISystem::Of(*this)) ui->RegisterCanvas(*this);
 }
 
 void Canvas::OnDisable() {
+    RectTransform::InvalidateAll();
     if (UISystem* ui = UISystem::Of(*this)) ui->UnregisterCanvas(*this);
 }
+
+// The root rect of a screen canvas depends on every scaler setting.
+void CanvasScaler::SetScaleMode(CanvasScaleMode mode) {
+    m_UiScaleMode = mode;
+    RectTransform::InvalidateAll();
+}
+void CanvasScaler::SetScaleFactor(float f) {
+    m_ScaleFactor = f;
+    RectTransform::InvalidateAll();
+}
+void CanvasScaler::SetReferenceResolution(Vec2 r) {
+    m_ReferenceResolution = r;
+    RectTransform::InvalidateAll();
+}
+void CanvasScaler::SetMatchWidthOrHeight(float m) {
+    m_MatchWidthOrHeight = m;
+    RectTransform::InvalidateAll();
+}
+void CanvasScaler::OnEnable() { RectTransform::InvalidateAll(); }
+void CanvasScaler::OnDisable() { RectTransform::InvalidateAll(); }
 
 void CanvasScaler::Reflect(TypeBuilder<CanvasScaler>& t) {
     t.Field("m_UiScaleMode", &CanvasScaler::m_UiScaleMode);

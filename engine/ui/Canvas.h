@@ -21,7 +21,7 @@ public:
     static void Reflect(TypeBuilder<Canvas>& t);
 
     RenderMode GetRenderMode() const { return m_RenderMode; }
-    void SetRenderMode(RenderMode mode) { m_RenderMode = mode; }
+    void SetRenderMode(RenderMode mode);
     bool IsScreenSpace() const { return RootCanvas().m_RenderMode != RenderMode::WorldSpace; }
     // The camera of a screen-space-camera or world-space canvas (a plain object: the camera module
     // owns what a camera is).
@@ -72,13 +72,15 @@ public:
     static void Reflect(TypeBuilder<CanvasScaler>& t);
 
     CanvasScaleMode ScaleMode() const { return m_UiScaleMode; }
-    void SetScaleMode(CanvasScaleMode mode) { m_UiScaleMode = mode; }
-    void SetScaleFactor(float f) { m_ScaleFactor = f; }
-    void SetReferenceResolution(Vec2 r) { m_ReferenceResolution = r; }
+    void SetScaleMode(CanvasScaleMode mode);
+    void SetScaleFactor(float f);
+    void SetReferenceResolution(Vec2 r);
     Vec2 ReferenceResolution() const { return m_ReferenceResolution; }
-    void SetMatchWidthOrHeight(float m) { m_MatchWidthOrHeight = m; }
+    void SetMatchWidthOrHeight(float m);
     float MatchWidthOrHeight() const { return m_MatchWidthOrHeight; }
     float ScaleFactorFor(Vec2 screenSize) const;
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     CanvasScaleMode m_UiScaleMode = CanvasScaleMode::ConstantPixelSize;

@@ -1,6 +1,7 @@
 #include "engine/ui/CanvasGroup.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/ui/UiComponents.h"
 
 namespace engine {
 
@@ -15,8 +16,9 @@ GroupState GroupState::Of(const SceneObject& object) {
     GroupState state;
     for (const SceneObject* o = &object; o != nullptr; o = o->Parent()) {
         bool stop = false;
-        for (const CanvasGroup* group : o->GetComponents<CanvasGroup>()) {
-            if (!group->Enabled()) continue;
+        for (const auto& c : o->Components()) {
+            if (!c->IsAlive() || !c->Enabled() || !ui_detail::Is<CanvasGroup>(*c)) continue;
+            const auto* group = static_cast<const CanvasGroup*>(c.get());
             state.alpha *= group->Alpha();
             state.interactable = state.interactable && group->Interactable();
             state.blocksRaycasts = state.blocksRaycasts && group->BlocksRaycasts();

@@ -1,6 +1,7 @@
 #include "engine/ui/LayoutElement.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/ui/UiComponents.h"
 
 #include <algorithm>
 
@@ -51,7 +52,7 @@ LayoutSizes SizesOf(const RectTransform& rect, RectAxis axis) {
 
 bool IgnoresLayout(const RectTransform& rect) {
     if (!rect.GetObject().ActiveSelf()) return true;
-    const auto* element = rect.GetComponent<LayoutElement>();
+    const auto* element = ui_detail::Find<LayoutElement>(rect.GetObject());
     return element && element->Enabled() && element->IgnoreLayout();
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/UISystem.h"
+#include "engine/ui/UiComponents.h"
 
 #include <cmath>
 
@@ -24,7 +25,7 @@ void LayoutGroup::Reflect(TypeBuilder<LayoutGroup>& t) {
 std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
     std::vector<RectTransform*> out;
     for (SceneObject* child : GetObject().Children()) {
-        auto* rect = child->GetComponent<RectTransform>();
+        auto* rect = ui_detail::Find<RectTransform>(*child);
         if (rect && !layout::IgnoresLayout(*rect)) out.push_back(rect);
     }
     return out;
@@ -36,7 +37,7 @@ float LayoutGroup::AlignmentOnAxis(int axis) const {
 }
 
 float LayoutGroup::OwnSize(int axis) const {
-    const auto* rect = GetComponent<RectTransform>();
+    const auto* rect = ui_detail::Find<RectTransform>(GetObject());
     return rect ? rect->Rect().Size()[axis] : 0.0f;
 }
 
@@ -270,18 +271,31 @@ void ContentSizeFitter::SetLayout(RectAxis axis) {
 // ---- the passes ----
 
 namespace {
+template <typename F>
+void ForEachActiveChild(const RectTransform& rect, F&& visit) {
+    for (SceneObject* child : rect.GetObject().Children())
+        if (child->ActiveSelf())
+            if (auto* childRect = ui_detail::Find<RectTransform>(*child)) visit(*childRect);
+}
+
+template <typename T, typename F>
+void ForEachEnabled(const SceneObject& object, F&& visit) {
+    for (const auto& c : object.Components())
+        if (c->IsAlive() && c->Enabled() && ui_detail::Is<T>(*c)) visit(*static_cast<T*>(c.get()));
+}
+
 void Calculate(RectTransform& rect, RectAxis axis) {
-    for (RectTransform* child : rect.ChildRects()) Calculate(*child, axis);
-    for (LayoutGroup* group : rect.GetObject().GetComponents<LayoutGroup>())
-        if (group->Enabled()) group->CalculateLayout(axis);
+    ForEachActiveChild(rect, [axis](RectTransform& child) { Calculate(child, axis); });
+    ForEachEnabled<LayoutGroup>(rect.GetObject(), [axis](LayoutGroup& group) { group.CalculateLayout(axis); });
 }
 
 void Place(RectTransform& rect, RectAxis axis) {
-    for (ContentSizeFitter* fitter : rect.GetObject().GetComponents<ContentSizeFitter>())
-        if (fitter->Enabled()) fitter->SetLayout(axis);
-    for (LayoutGroup* group : rect.GetObject().GetComponents<LayoutGroup>())
-        if (group->Enabled()) group->SetLayout(axis);
-    for (RectTransform* child : rect.ChildRects()) Place(*child, axis);
+    for (const auto& c : rect.GetObject().Components()) {
+        if (!c->IsAlive() || !c->Enabled()) continue;
+        if (ui_detail::Is<ContentSizeFitter>(*c)) static_cast<ContentSizeFitter*>(c.get())->SetLayout(axis);
+    }
+    ForEachEnabled<LayoutGroup>(rect.GetObject(), [axis](LayoutGroup& group) { group.SetLayout(axis); });
+    ForEachActiveChild(rect, [axis](RectTransform& child) { Place(child, axis); });
 }
 }  // namespace
 
@@ -295,6 +309,7 @@ void LayoutRebuilder::ForceRebuild(RectTransform& root) {
 }
 
 void LayoutRebuilder::MarkLayoutForRebuild(RectTransform& rect) {
+    RectTransform::MarkLayoutChanged();
     if (UISystem* ui = UISystem::Of(rect)) ui->MarkLayoutDirty();
 }
 

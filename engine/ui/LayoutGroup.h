@@ -29,10 +29,18 @@ class LayoutGroup : public Component, public ILayoutElement {
 public:
     static void Reflect(TypeBuilder<LayoutGroup>& t);
 
-    RectOffset& Padding() { return m_Padding; }
-    void SetPadding(const RectOffset& p) { m_Padding = p; }
+    const RectOffset& Padding() const { return m_Padding; }
+    void SetPadding(const RectOffset& p) {
+        m_Padding = p;
+        RectTransform::MarkLayoutChanged();
+    }
     TextAnchor ChildAlignment() const { return m_ChildAlignment; }
-    void SetChildAlignment(TextAnchor a) { m_ChildAlignment = a; }
+    void SetChildAlignment(TextAnchor a) {
+        m_ChildAlignment = a;
+        RectTransform::MarkLayoutChanged();
+    }
+    void OnEnable() override { RectTransform::MarkLayoutChanged(); }
+    void OnDisable() override { RectTransform::MarkLayoutChanged(); }
 
     // Pass 1 (children first): the group's own sizes on an axis.
     virtual void CalculateLayout(RectAxis /*axis*/) {}
@@ -69,16 +77,24 @@ public:
     static void Reflect(TypeBuilder<HorizontalOrVerticalLayoutGroup>& t);
 
     float Spacing() const { return m_Spacing; }
-    void SetSpacing(float s) { m_Spacing = s; }
+    void SetSpacing(float s) {
+        m_Spacing = s;
+        RectTransform::MarkLayoutChanged();
+    }
     void SetChildControlSize(bool width, bool height) {
         m_ChildControlWidth = width;
         m_ChildControlHeight = height;
+        RectTransform::MarkLayoutChanged();
     }
     void SetChildForceExpand(bool width, bool height) {
         m_ChildForceExpandWidth = width;
         m_ChildForceExpandHeight = height;
+        RectTransform::MarkLayoutChanged();
     }
-    void SetReverseArrangement(bool on) { m_ReverseArrangement = on; }
+    void SetReverseArrangement(bool on) {
+        m_ReverseArrangement = on;
+        RectTransform::MarkLayoutChanged();
+    }
 
 protected:
     void CalcAlongAxis(int axis, bool vertical);
@@ -125,14 +141,27 @@ public:
     static void Reflect(TypeBuilder<GridLayoutGroup>& t);
 
     Vec2 CellSize() const { return m_CellSize; }
-    void SetCellSize(Vec2 s) { m_CellSize = s; }
+    void SetCellSize(Vec2 s) {
+        m_CellSize = s;
+        RectTransform::MarkLayoutChanged();
+    }
     Vec2 Spacing() const { return m_Spacing; }
-    void SetSpacing(Vec2 s) { m_Spacing = s; }
-    void SetStartCorner(GridCorner c) { m_StartCorner = c; }
-    void SetStartAxis(GridAxis a) { m_StartAxis = a; }
+    void SetSpacing(Vec2 s) {
+        m_Spacing = s;
+        RectTransform::MarkLayoutChanged();
+    }
+    void SetStartCorner(GridCorner c) {
+        m_StartCorner = c;
+        RectTransform::MarkLayoutChanged();
+    }
+    void SetStartAxis(GridAxis a) {
+        m_StartAxis = a;
+        RectTransform::MarkLayoutChanged();
+    }
     void SetConstraint(GridConstraint c, int count) {
         m_Constraint = c;
         m_ConstraintCount = count;
+        RectTransform::MarkLayoutChanged();
     }
 
     void CalculateLayout(RectAxis axis) override;
@@ -159,9 +188,17 @@ public:
     static void Reflect(TypeBuilder<ContentSizeFitter>& t);
     FitMode HorizontalFit() const { return m_HorizontalFit; }
     FitMode VerticalFit() const { return m_VerticalFit; }
-    void SetHorizontalFit(FitMode m) { m_HorizontalFit = m; }
-    void SetVerticalFit(FitMode m) { m_VerticalFit = m; }
+    void SetHorizontalFit(FitMode m) {
+        m_HorizontalFit = m;
+        RectTransform::MarkLayoutChanged();
+    }
+    void SetVerticalFit(FitMode m) {
+        m_VerticalFit = m;
+        RectTransform::MarkLayoutChanged();
+    }
     void SetLayout(RectAxis axis);
+    void OnEnable() override { RectTransform::MarkLayoutChanged(); }
+    void OnDisable() override { RectTransform::MarkLayoutChanged(); }
 
 private:
     FitMode m_HorizontalFit = FitMode::Unconstrained;

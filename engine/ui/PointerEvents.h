@@ -12,7 +12,7 @@ class SceneObject;
 class Graphic;
 class Canvas;
 
-struct RaycastHit {
+struct UIRaycastHit {
     Graphic* graphic = nullptr;
     SceneObject* object = nullptr;
     Canvas* canvas = nullptr;      // the canvas that sorts it (root canvas or an overriding nested one)
@@ -45,8 +45,8 @@ struct PointerEventData {
     SceneObject* pointerPress = nullptr;    // the object that took the down event
     SceneObject* rawPointerPress = nullptr; // the object hit at the press, handler or not
     SceneObject* pointerDrag = nullptr;     // the object receiving drag events
-    RaycastHit pointerCurrentRaycast;
-    RaycastHit pointerPressRaycast;
+    UIRaycastHit pointerCurrentRaycast;
+    UIRaycastHit pointerPressRaycast;
 
     void Use() { used = true; }
 };

@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UiComponents.h"
 #include "engine/ui/UISystem.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -18,27 +19,33 @@ void RectTransform::Reflect(TypeBuilder<RectTransform>& t) {
 
 void RectTransform::SetAnchorMin(Vec2 v) {
     m_AnchorMin = v;
+    MarkLayoutChanged();
     SyncTransform();
 }
 void RectTransform::SetAnchorMax(Vec2 v) {
     m_AnchorMax = v;
+    MarkLayoutChanged();
     SyncTransform();
 }
 void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
     m_AnchorMin = min;
     m_AnchorMax = max;
+    MarkLayoutChanged();
     SyncTransform();
 }
 void RectTransform::SetPivot(Vec2 v) {
     m_Pivot = v;
+    MarkLayoutChanged();
     SyncTransform();
 }
 void RectTransform::SetAnchoredPosition(Vec2 v) {
     m_AnchoredPosition = v;
+    MarkLayoutChanged();
     SyncTransform();
 }
 void RectTransform::SetSizeDelta(Vec2 v) {
     m_SizeDelta = v;
+    MarkLayoutChanged();
     SyncTransform();
 }
 
@@ -46,6 +53,7 @@ void RectTransform::SetOffsetMin(Vec2 v) {
     Vec2 offset = v - OffsetMin();
     m_SizeDelta -= offset;
     m_AnchoredPosition += offset * (Vec2(1.0f) - m_Pivot);
+    MarkLayoutChanged();
     SyncTransform();
 }
 
@@ -53,6 +61,7 @@ void RectTransform::SetOffsetMax(Vec2 v) {
     Vec2 offset = v - OffsetMax();
     m_SizeDelta += offset;
     m_AnchoredPosition += offset * m_Pivot;
+    MarkLayoutChanged();
     SyncTransform();
 }
 
@@ -61,6 +70,7 @@ void RectTransform::SetSizeWithCurrentAnchors(RectAxis axis, float size) {
     float parentSize = 0.0f;
     if (RectTransform* parent = ParentRect()) parentSize = parent->Rect().Size()[a];
     m_SizeDelta[a] = size - parentSize * (m_AnchorMax[a] - m_AnchorMin[a]);
+    MarkLayoutChanged();
     SyncTransform();
 }
 
@@ -72,6 +82,7 @@ void RectTransform::SetInsetAndSizeFromParentEdge(RectEdge edge, float inset, fl
     m_AnchorMax[a] = anchor;
     m_SizeDelta[a] = size;
     m_AnchoredPosition[a] = end ? -inset - size * (1.0f - m_Pivot[a]) : inset + size * m_Pivot[a];
+    MarkLayoutChanged();
     SyncTransform();
 }
 
@@ -104,7 +115,7 @@ Mat4 RectTransform::LocalMatrixIn(const UiRect& parentRect) const {
 
 namespace {
 const Canvas* ScreenRootCanvas(const RectTransform& rect) {
-    const Canvas* canvas = rect.GetComponent<Canvas>();
+    const Canvas* canvas = ui_detail::Find<Canvas>(rect.GetObject());
     if (canvas && canvas->IsRootCanvas() && canvas->GetRenderMode() != RenderMode::WorldSpace) return canvas;
     return nullptr;
 }
@@ -131,9 +142,41 @@ Mat4 RectTransform::RootMatrix() const {
     return GetTransform().LocalToWorld();
 }
 
+namespace {
+// Monotonic, never reset: a cache compares against it, so going back could revive a stale value.
+std::uint64_t g_rootVersion = 1;
+std::uint64_t g_revisions = 0;
+std::uint64_t g_layoutVersion = 1;
+}  // namespace
+
+void RectTransform::InvalidateAll() {
+    ++g_rootVersion;
+    ++g_layoutVersion;
+}
+void RectTransform::MarkLayoutChanged() { ++g_layoutVersion; }
+std::uint64_t RectTransform::LayoutVersion() { return g_layoutVersion; }
+
+void RectTransform::Store(const UiRect& rect) const {
+    if (!m_rectValid || !(rect == m_rect)) m_revision = ++g_revisions;
+    m_rect = rect;
+    m_rectValid = true;
+    m_rectFields = CurrentFields();
+}
+
 UiRect RectTransform::Rect() const {
-    RectTransform* parent = ParentRect();
-    return parent ? RectIn(parent->Rect()) : RootRect();
+    if (RectTransform* parent = ParentRect()) {
+        UiRect parentRect = parent->Rect();
+        if (!m_rectValid || m_parentRevision != parent->m_revision || !(m_rectFields == CurrentFields())) {
+            Store(RectIn(parentRect));
+            m_parentRevision = parent->m_revision;
+            m_rootVersion = 0;
+        }
+    } else if (!m_rectValid || m_rootVersion != g_rootVersion || !(m_rectFields == CurrentFields())) {
+        Store(RootRect());
+        m_rootVersion = g_rootVersion;
+        m_parentRevision = 0;
+    }
+    return m_rect;
 }
 
 Vec2 RectTransform::LocalPivotPosition() const {
@@ -167,14 +210,20 @@ UiRect RectTransform::ScreenRect() const {
 
 RectTransform* RectTransform::ParentRect() const {
     SceneObject* parent = GetObject().Parent();
-    return parent ? parent->GetComponent<RectTransform>() : nullptr;
+    if (parent == m_parentObject && m_parentVersion == g_rootVersion && (!m_parentRect || m_parentLife.Alive()))
+        return m_parentRect;
+    m_parentObject = parent;
+    m_parentRect = parent ? ui_detail::Find<RectTransform>(*parent) : nullptr;
+    m_parentLife = m_parentRect ? m_parentRect->Life() : LifeWatch();
+    m_parentVersion = g_rootVersion;
+    return m_parentRect;
 }
 
 std::vector<RectTransform*> RectTransform::ChildRects(bool includeInactive) const {
     std::vector<RectTransform*> out;
     for (SceneObject* child : GetObject().Children()) {
         if (!includeInactive && !child->ActiveSelf()) continue;
-        if (auto* rect = child->GetComponent<RectTransform>()) out.push_back(rect);
+        if (auto* rect = ui_detail::Find<RectTransform>(*child)) out.push_back(rect);
     }
     return out;
 }
@@ -204,6 +253,12 @@ void RectTransform::SyncTransformRecursive() {
     for (RectTransform* child : ChildRects(true)) child->SyncTransformRecursive();
 }
 
-void RectTransform::OnEnable() { SyncTransform(); }
+void RectTransform::OnEnable() {
+    InvalidateAll();  // children may have looked for a parent rect and found none
+    SyncTransform();
+}
+
+void RectTransform::OnDisable() { InvalidateAll(); }
+void RectTransform::OnDestroy() { InvalidateAll(); }
 
 }  // namespace engine

@@ -4,14 +4,18 @@
 // size delta (size beyond the anchors' span). Scale and rotation are the object's Transform's local scale
 // and rotation. The root of a screen-space canvas spans the screen (divided by the canvas scale factor).
 //
-// Rects are computed on demand from the parent chain, so they are always current. Each frame the UI
-// system also writes every element's Transform local position (the pivot's place in its parent), so for
-// screen-space canvases an element's Transform world position is its pivot's screen position in pixels.
+// Rects are computed on demand from the parent chain, so they are always current; each rect remembers
+// what it was computed from (its fields and its parent's rect) and recomputes only when that changed.
+// Each frame the UI system also writes every element's Transform local position (the pivot's place in
+// its parent), so for screen-space canvases an element's Transform world position is its pivot's screen
+// position in pixels.
+#include "engine/base/Life.h"
 #include "engine/base/Math.h"
 #include "engine/core/Component.h"
 #include "engine/ui/UiRect.h"
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -94,13 +98,43 @@ public:
     void SyncTransformRecursive();
 
     void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    // Something every root rect depends on changed (screen size, a canvas's mode or scaler, a rect
+    // added or removed): cached rects check again on their next use.
+    static void InvalidateAll();
+    // Anything the layout reads changed (a rect, a text, a layout setting, an element shown or hidden).
+    // The frame's layout pass runs only after such a change, or when the hierarchy's shape changed.
+    static void MarkLayoutChanged();
+    static std::uint64_t LayoutVersion();
 
 private:
+    struct Fields {
+        Vec2 anchorMin, anchorMax, pivot, position, size;
+        friend bool operator==(const Fields&, const Fields&) = default;
+    };
+    Fields CurrentFields() const { return {m_AnchorMin, m_AnchorMax, m_Pivot, m_AnchoredPosition, m_SizeDelta}; }
+    void Store(const UiRect& rect) const;
+
     Vec2 m_AnchorMin{0.5f, 0.5f};
     Vec2 m_AnchorMax{0.5f, 0.5f};
     Vec2 m_Pivot{0.5f, 0.5f};
     Vec2 m_AnchoredPosition{0.0f, 0.0f};
     Vec2 m_SizeDelta{100.0f, 100.0f};
+
+    // rect cache
+    mutable UiRect m_rect;
+    mutable bool m_rectValid = false;
+    mutable Fields m_rectFields{};
+    mutable std::uint64_t m_revision = 0;        // unique per computed value, so children see changes
+    mutable std::uint64_t m_parentRevision = 0;  // the parent's revision this rect was computed from
+    mutable std::uint64_t m_rootVersion = 0;     // the global version a root rect was computed at
+    // parent lookup cache
+    mutable const SceneObject* m_parentObject = nullptr;
+    mutable RectTransform* m_parentRect = nullptr;
+    mutable LifeWatch m_parentLife;
+    mutable std::uint64_t m_parentVersion = 0;
 };
 
 }  // namespace engine

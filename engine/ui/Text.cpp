@@ -36,16 +36,19 @@ void Text::Reflect(TypeBuilder<Text>& t) {
 Text::Text() = default;
 Text::~Text() = default;
 
-void Text::SetText(std::string text) { m_Text = std::move(text); }
-void Text::SetFontSize(float size) { m_FontSize = std::max(0.0f, size); }
-void Text::SetFontName(std::string name) { m_Font = std::move(name); }
-void Text::SetRichText(bool on) { m_RichText = on; }
-void Text::SetCharacterSpacing(float spacing) { m_CharacterSpacing = spacing; }
-void Text::SetLineSpacing(float spacing) { m_LineSpacing = spacing; }
-void Text::SetUpperCase(bool on) { m_UpperCase = on; }
+void Text::OnEnable() { RectTransform::MarkLayoutChanged(); }
+void Text::OnDisable() { RectTransform::MarkLayoutChanged(); }
+
+void Text::SetText(std::string text) { m_Text = std::move(text); RectTransform::MarkLayoutChanged(); }
+void Text::SetFontSize(float size) { m_FontSize = std::max(0.0f, size); RectTransform::MarkLayoutChanged(); }
+void Text::SetFontName(std::string name) { m_Font = std::move(name); RectTransform::MarkLayoutChanged(); }
+void Text::SetRichText(bool on) { m_RichText = on; RectTransform::MarkLayoutChanged(); }
+void Text::SetCharacterSpacing(float spacing) { m_CharacterSpacing = spacing; RectTransform::MarkLayoutChanged(); }
+void Text::SetLineSpacing(float spacing) { m_LineSpacing = spacing; RectTransform::MarkLayoutChanged(); }
+void Text::SetUpperCase(bool on) { m_UpperCase = on; RectTransform::MarkLayoutChanged(); }
 void Text::SetStrikethrough(bool on) { m_Strikethrough = on; }
-void Text::SetBold(bool on) { m_Bold = on; }
-void Text::SetItalic(bool on) { m_Italic = on; }
+void Text::SetBold(bool on) { m_Bold = on; RectTransform::MarkLayoutChanged(); }
+void Text::SetItalic(bool on) { m_Italic = on; RectTransform::MarkLayoutChanged(); }
 
 const std::shared_ptr<Font>& Text::GetFont() const {
     if (!m_font || m_fontLoadedFor != m_Font) {
@@ -60,9 +63,16 @@ Text::CacheKey Text::Key() const {
             m_RichText, m_UpperCase, m_Strikethrough, m_Bold, m_Italic};
 }
 
+bool Text::CacheMatches() const {
+    const CacheKey& k = m_cacheKey;
+    return m_measured && m_cacheValid && k.size == m_FontSize && k.spacing == m_CharacterSpacing &&
+           k.lineSpacing == m_LineSpacing && k.color == GetColor() && k.rich == m_RichText && k.upper == m_UpperCase &&
+           k.strike == m_Strikethrough && k.bold == m_Bold && k.italic == m_Italic && k.text == m_Text && k.font == m_Font;
+}
+
 const Text::Measured& Text::Measure() const {
+    if (CacheMatches()) return *m_measured;
     CacheKey key = Key();
-    if (m_measured && m_cacheValid && key == m_cacheKey) return *m_measured;
     const Font& font = *GetFont();
     auto measured = std::make_unique<Measured>();
 

@@ -87,6 +87,9 @@ public:
     float PreferredWidth() const;
     float PreferredHeight() const;
 
+    void OnEnable() override;
+    void OnDisable() override;
+
     // layout
     float MinSize(RectAxis) const override { return 0.0f; }
     float PreferredSize(RectAxis axis) const override {
@@ -119,6 +122,7 @@ private:
         friend bool operator==(const CacheKey&, const CacheKey&) = default;
     };
     CacheKey Key() const;
+    bool CacheMatches() const;
     mutable std::shared_ptr<Font> m_font;
     mutable std::string m_fontLoadedFor = "\x01";  // never a real name, so the first use loads
     mutable bool m_cacheValid = false;

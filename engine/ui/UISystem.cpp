@@ -1,5 +1,6 @@
 #include "engine/ui/UISystem.h"
 
+#include "engine/base/StaticReset.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
@@ -9,6 +10,7 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UiComponents.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,17 +67,6 @@ UiRect WorldBounds(const Mat4& m, const UiRect& r) {
     return UiRect::MinMax(lo, hi);
 }
 
-GroupState Fold(GroupState state, const SceneObject& object) {
-    for (const CanvasGroup* group : object.GetComponents<CanvasGroup>()) {
-        if (!group->Enabled()) continue;
-        if (group->IgnoreParentGroups()) state = GroupState();
-        state.alpha *= group->Alpha();
-        state.interactable = state.interactable && group->Interactable();
-        state.blocksRaycasts = state.blocksRaycasts && group->BlocksRaycasts();
-    }
-    return state;
-}
-
 }  // namespace
 
 struct UISystem::Traversal {
@@ -109,42 +100,64 @@ struct UISystem::Traversal {
               const ClipNode* clip) {
         SceneObject& object = rect.GetObject();
         if (!object.ActiveInHierarchy()) return;
-        if (batches[batchIndex].root != object.GetComponent<Canvas>()) {
-            if (const Canvas* nested = object.GetComponent<Canvas>()) {
-                if (!nested->Enabled()) return;  // a disabled canvas hides what it holds
-                if (nested->OverrideSorting()) {
-                    Batch batch;
-                    batch.canvas = nested;
-                    batch.root = batches[batchIndex].root;
-                    batch.rank = batches[batchIndex].rank;
-                    batch.sortOrder = nested->SortOrder();
-                    batch.sequence = static_cast<int>(batches.size());
-                    batch.receives = batches[batchIndex].receives && nested->ReceivesPointer();
-                    batches.push_back(std::move(batch));
-                    batchIndex = batches.size() - 1;
-                }
+        // One look at each component: the walk is the UI's per-frame cost.
+        const Canvas* nested = nullptr;
+        bool masks = false;
+        graphics.clear();
+        for (const auto& c : object.Components()) {
+            if (!c->IsAlive()) continue;
+            Component* component = c.get();
+            const TypeInfo& type = component->GetType();
+            if (type.IsA(TypeOf<Graphic>())) {
+                if (component->Enabled()) graphics.push_back(static_cast<Graphic*>(component));
+            } else if (type.IsA(TypeOf<CanvasGroup>())) {
+                auto* group = static_cast<CanvasGroup*>(component);
+                if (!group->Enabled()) continue;
+                if (group->IgnoreParentGroups()) groups = GroupState();
+                groups.alpha *= group->Alpha();
+                groups.interactable = groups.interactable && group->Interactable();
+                groups.blocksRaycasts = groups.blocksRaycasts && group->BlocksRaycasts();
+            } else if (type.IsA(TypeOf<Canvas>())) {
+                nested = static_cast<Canvas*>(component);
+            } else if (type.IsA(TypeOf<RectMask2D>()) && component->Enabled()) {
+                masks = true;
             }
         }
-        groups = Fold(groups, object);
-        if (const auto* mask = object.GetComponent<RectMask2D>(); mask && mask->Enabled()) {
+        if (nested && nested != batches[batchIndex].root) {
+            if (!nested->Enabled()) return;  // a disabled canvas hides what it holds
+            if (nested->OverrideSorting()) {
+                Batch batch;
+                batch.canvas = nested;
+                batch.root = batches[batchIndex].root;
+                batch.rank = batches[batchIndex].rank;
+                batch.sortOrder = nested->SortOrder();
+                batch.sequence = static_cast<int>(batches.size());
+                batch.receives = batches[batchIndex].receives && nested->ReceivesPointer();
+                batches.push_back(std::move(batch));
+                batchIndex = batches.size() - 1;
+            }
+        }
+        if (masks) {
             clips.push_back({glm::inverse(m), r, WorldBounds(m, r), clip});
             clip = &clips.back();
         }
-        for (Graphic* graphic : object.GetComponents<Graphic>()) {
-            if (!graphic->Enabled()) continue;
+        for (Graphic* graphic : graphics)
             batches[batchIndex].items.push_back({graphic, m, r, groups, graphic->Maskable() ? clip : nullptr, depth++});
-        }
         for (SceneObject* child : object.Children()) {
-            auto* childRect = child->GetComponent<RectTransform>();
+            if (!child->ActiveSelf()) continue;
+            auto* childRect = ui_detail::Find<RectTransform>(*child);
             if (!childRect) continue;
             Walk(*childRect, batchIndex, m * childRect->LocalMatrixIn(r), childRect->RectIn(r), groups, clip);
         }
     }
+
+    std::vector<Graphic*> graphics;  // scratch for one object
 };
 
 // ---- the system ----
 
 UISystem::UISystem(World& world) : m_world(world) {
+    RectTransform::InvalidateAll();  // root rects computed without a system assumed the default screen
     for (Canvas* canvas : world.FindObjectsOfType<Canvas>())
         if (canvas->IsActiveAndEnabled()) RegisterCanvas(*canvas);
     for (Selectable* selectable : world.FindObjectsOfType<Selectable>())
@@ -153,16 +166,33 @@ UISystem::UISystem(World& world) : m_world(world) {
 
 UISystem::~UISystem() = default;
 
+namespace {
+// The last lookup: widgets ask for their UI system many times a frame, and finding a system by type
+// is a string compare per system. Checked against the system's liveness on every use.
+struct LastLookup {
+    const World* world = nullptr;
+    UISystem* system = nullptr;
+    LifeWatch life;
+};
+LastLookup g_lastLookup;
+const StaticResetRegistration g_lookupReset{"ui.UISystemLookup", [] { g_lastLookup = LastLookup(); }};
+}  // namespace
+
 UISystem* UISystem::Of(const Component& component) {
     const SceneObject& object = component.GetObject();
     World* world = object.GetScene() ? &object.GetWorld() : World::CurrentOrNull();
-    return world ? world->GetSystem<UISystem>() : nullptr;
+    if (!world) return nullptr;
+    if (g_lastLookup.world == world && g_lastLookup.life.Alive()) return g_lastLookup.system;
+    UISystem* system = world->GetSystem<UISystem>();
+    if (system) g_lastLookup = {world, system, system->m_lifetime.Watch()};
+    return system;
 }
 
 void UISystem::SetScreenSize(Vec2 size) {
     if (size.x <= 0.0f || size.y <= 0.0f || size == m_screenSize) return;
     m_screenSize = size;
     m_layoutDirty = true;
+    RectTransform::InvalidateAll();
 }
 
 double UISystem::Now() const { return m_world.GetTime().UnscaledTime(); }
@@ -203,9 +233,31 @@ std::vector<Canvas*> UISystem::RootCanvases() const {
 
 void UISystem::AfterLateUpdate() { UpdateLayout(); }
 
+namespace {
+// The shape of the UI trees: which objects are active, in which order, under which parent. A change
+// the layout is not told about (an object moved to another parent or sibling place) shows up here.
+void HashShape(const SceneObject& object, std::uint64_t& hash) {
+    auto mix = [&hash](std::uint64_t v) { hash = (hash ^ v) * 0x100000001b3ull; };
+    mix(reinterpret_cast<std::uintptr_t>(&object));
+    for (const SceneObject* child : object.Children()) {
+        if (!child->ActiveSelf()) continue;
+        HashShape(*child, hash);
+    }
+    mix(0x5eed);  // closes the child list, so depth counts
+}
+}  // namespace
+
 void UISystem::UpdateLayout() {
-    for (Canvas* root : RootCanvases())
-        if (RectTransform* rect = root->GetRectTransform()) LayoutRebuilder::ForceRebuild(*rect);
+    const std::vector<Canvas*> roots = RootCanvases();
+    std::uint64_t shape = 0xcbf29ce484222325ull;
+    for (const Canvas* root : roots) HashShape(root->GetObject(), shape);
+    if (m_layoutDirty || shape != m_layoutShape || RectTransform::LayoutVersion() != m_layoutVersion) {
+        for (Canvas* root : roots)
+            if (RectTransform* rect = root->GetRectTransform()) LayoutRebuilder::ForceRebuild(*rect);
+        // What the pass itself changed is its own result, not a reason to run again.
+        m_layoutVersion = RectTransform::LayoutVersion();
+        m_layoutShape = shape;
+    }
     std::vector<Ref<Selectable>> selectables = m_selectables;
     for (const auto& s : selectables)
         if (Selectable* selectable = s.Get()) selectable->RefreshState();
@@ -264,9 +316,9 @@ std::optional<Vec3> HitPlane(const Mat4& localToWorld, const UiRay& ray, float& 
 }
 }  // namespace
 
-std::vector<RaycastHit> UISystem::RaycastAll(Vec2 screenPoint) const {
+std::vector<UIRaycastHit> UISystem::RaycastAll(Vec2 screenPoint) const {
     Traversal walk(RootCanvases());
-    std::vector<RaycastHit> hits;
+    std::vector<UIRaycastHit> hits;
     for (auto batch = walk.batches.rbegin(); batch != walk.batches.rend(); ++batch) {
         if (!batch->receives) continue;
         auto ray = RayFor(*batch->root, screenPoint);
@@ -282,7 +334,7 @@ std::vector<RaycastHit> UISystem::RaycastAll(Vec2 screenPoint) const {
             for (const ClipNode* c = item->clip; c && !clippedAway; c = c->parent)
                 clippedAway = !c->rect.Contains(Vec2(c->toLocal * Vec4(world, 1.0f)));
             if (clippedAway) continue;
-            RaycastHit hit;
+            UIRaycastHit hit;
             hit.graphic = item->graphic;
             hit.object = &item->graphic->GetObject();
             hit.canvas = const_cast<Canvas*>(batch->canvas);
@@ -299,9 +351,9 @@ std::vector<RaycastHit> UISystem::RaycastAll(Vec2 screenPoint) const {
     return hits;
 }
 
-RaycastHit UISystem::RaycastTop(Vec2 screenPoint) const {
+UIRaycastHit UISystem::RaycastTop(Vec2 screenPoint) const {
     auto hits = RaycastAll(screenPoint);
-    return hits.empty() ? RaycastHit() : hits.front();
+    return hits.empty() ? UIRaycastHit() : hits.front();
 }
 
 std::optional<Vec2> UISystem::ScreenPointToLocal(const RectTransform& rect, Vec2 screenPoint) const {
@@ -406,8 +458,8 @@ void UISystem::ProcessPointer(PointerRecord& record, const PointerState& state) 
     data.delta = state.position - record.lastPosition;
     data.scrollDelta = state.scroll;
     data.used = false;
-    std::vector<RaycastHit> hits = RaycastAll(state.position);
-    data.pointerCurrentRaycast = hits.empty() ? RaycastHit() : hits.front();
+    std::vector<UIRaycastHit> hits = RaycastAll(state.position);
+    data.pointerCurrentRaycast = hits.empty() ? UIRaycastHit() : hits.front();
     Ref<SceneObject> current(data.pointerCurrentRaycast.object);
 
     const bool pressed = state.down && !record.wasDown;

@@ -16,6 +16,7 @@
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/UiRect.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -81,14 +82,15 @@ public:
     void AfterLateUpdate() override;
     // Layout, widget states and Transforms of every canvas, now.
     void UpdateLayout();
+    // Asks for the layout pass in this frame even if nothing it watches changed.
     void MarkLayoutDirty() { m_layoutDirty = true; }
     bool LayoutDirty() const { return m_layoutDirty; }
 
     // ---- pointers ----
     // Feeds this frame's pointers; a known pointer missing from the list is released and forgotten.
     void ProcessPointers(const std::vector<PointerState>& pointers);
-    std::vector<RaycastHit> RaycastAll(Vec2 screenPoint) const;
-    RaycastHit RaycastTop(Vec2 screenPoint) const;
+    std::vector<UIRaycastHit> RaycastAll(Vec2 screenPoint) const;
+    UIRaycastHit RaycastTop(Vec2 screenPoint) const;
     // Whether the pointer was over a UI graphic at the last ProcessPointers.
     bool IsPointerOverUI(int pointerId) const;
     bool IsPointerOverUI() const;  // any pointer
@@ -143,6 +145,8 @@ private:
     Lifetime m_lifetime;
     Vec2 m_screenSize = kDefaultScreenSize;
     bool m_layoutDirty = true;
+    std::uint64_t m_layoutVersion = 0;
+    std::uint64_t m_layoutShape = 0;
     float m_dragThreshold = 10.0f;
     std::vector<Ref<Canvas>> m_canvases;  // in registration order
     std::vector<Ref<Selectable>> m_selectables;

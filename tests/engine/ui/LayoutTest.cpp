@@ -114,4 +114,21 @@ TEST_F(LayoutTest, FitterWrapsContentAndDeferredRebuildRunsAtTheFrameEnd) {
     EXPECT_NEAR(label.Width(), text->PreferredWidth(), 1e-3f);
 }
 
+TEST_F(LayoutTest, FramePassNoticesReorderingAndReparenting) {
+    auto* row = panel.GetObject().AddComponent<engine::HorizontalLayoutGroup>();
+    row->SetChildForceExpand(false, false);
+    auto& a = Child("A", 50);
+    auto& b = Child("B", 100);
+    Frame();
+    EXPECT_FLOAT_EQ(b.ScreenRect().x, 250.0f);
+    // Neither a sibling move nor a parent change goes through a UI setter; the pass must see them.
+    b.GetObject().SetAsFirstSibling();
+    Frame();
+    EXPECT_FLOAT_EQ(b.ScreenRect().x, 200.0f);
+    EXPECT_FLOAT_EQ(a.ScreenRect().x, 300.0f);
+    b.GetObject().SetParent(canvasObject, false);
+    Frame();
+    EXPECT_FLOAT_EQ(a.ScreenRect().x, 200.0f);
+}
+
 }  // namespace
