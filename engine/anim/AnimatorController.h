@@ -14,6 +14,7 @@
 // Times: state lengths and transition durations are seconds; event times, exit times, offsets and the
 // time axis of parameter curves are normalised to one loop of the state (0..1). m_From "*" is any state.
 // Load() validates names and kinds and reports the file and field of the first problem.
+#include "engine/assets/DataAsset.h"
 #include "engine/anim/AnimationCurve.h"
 #include "engine/anim/AnimatorTypes.h"
 #include "engine/anim/StateMachineBehaviour.h"
@@ -92,8 +93,8 @@ struct AnimatorLayerDesc {
     static void Reflect(TypeBuilder<AnimatorLayerDesc>& t);
 };
 
-class AnimatorController : public Object {
-    DORVANE_OBJECT(AnimatorController, Object)
+class AnimatorController : public DataAsset {
+    DORVANE_OBJECT(AnimatorController, DataAsset)
 
 public:
     std::string m_Name;

@@ -3,6 +3,7 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/RegisterAnimTypes.h"
 #include "engine/assets/AssetSystem.h"
+#include "engine/camera/Camera.h"
 #include "engine/camera/CameraSystem.h"
 #include "engine/camera/RegisterCameraTypes.h"
 #include "engine/fx/FloatingNumbers.h"
@@ -15,6 +16,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/spline/RegisterSplineTypes.h"
 #include "engine/ui/RegisterUiTypes.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UISystem.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioEngine.h"
@@ -89,7 +91,15 @@ Engine::Engine(EngineConfig config) : m_config(std::move(config)) {
     AnimationSystem::Install(*m_world);
     CameraSystem::Install(*m_world);
     FloatingNumbers::Install(*m_world);
-    m_world->AddSystem<UISystem>(*m_world);
+    UISystem& ui = m_world->AddSystem<UISystem>(*m_world);
+    // World-space canvases take pointer hits through the camera that draws them.
+    ui.SetScreenRayProvider([world = m_world.get()](const Canvas& canvas, Vec2 point) -> std::optional<UiRay> {
+        SceneObject* cameraObject = canvas.RootCanvas().WorldCamera();
+        Camera* camera = cameraObject ? cameraObject->GetComponent<Camera>() : Camera::Main(*world);
+        if (!camera) return std::nullopt;
+        Ray ray = camera->ScreenPointToRay({point, 0.0f});
+        return UiRay{ray.origin, ray.direction};
+    });
 }
 
 Engine::~Engine() {

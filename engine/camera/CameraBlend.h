@@ -5,6 +5,7 @@
 // Blend settings list per-pair overrides of the brain's default blend. A pair names the cameras'
 // object names; "**ANY CAMERA**" matches any. Lookup order: exact pair, then (any -> to), then
 // (from -> any), then the default. Game code may change a custom blend's time at run time.
+#include "engine/assets/DataAsset.h"
 #include "engine/anim/AnimationCurve.h"
 #include "engine/reflect/Reflect.h"
 
@@ -36,8 +37,8 @@ struct CustomCameraBlend {
     static void Reflect(TypeBuilder<CustomCameraBlend>& t);
 };
 
-class CameraBlendSettings : public Object {
-    DORVANE_OBJECT(CameraBlendSettings, Object)
+class CameraBlendSettings : public DataAsset {
+    DORVANE_OBJECT(CameraBlendSettings, DataAsset)
 
 public:
     std::vector<CustomCameraBlend> m_CustomBlends;

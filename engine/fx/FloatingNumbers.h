@@ -6,6 +6,7 @@
 // when the fade starts, scale from start to end, random scatter of the spawn point, prefix/suffix, clock.
 // SetActive(false) hides every number and refuses new ones (the kill camera); numbers keep ageing
 // meanwhile. Scene unloads clear them all. At most m_MaxNumbers live at once; the oldest gives way.
+#include "engine/assets/DataAsset.h"
 #include "engine/base/Math.h"
 #include "engine/core/WorldSystem.h"
 #include "engine/reflect/Reflect.h"
@@ -18,8 +19,8 @@ namespace engine {
 
 class World;
 
-class FloatingNumberStyle : public Object {
-    DORVANE_OBJECT(FloatingNumberStyle, Object)
+class FloatingNumberStyle : public DataAsset {
+    DORVANE_OBJECT(FloatingNumberStyle, DataAsset)
 
 public:
     std::string m_Name;
