@@ -1,0 +1,13 @@
+#pragma once
+// The balancing-table commands: weapons out to tables/weapons/<asset id>.tsv and back, characters in
+// from tables/characters/<asset id>.tsv. An import checks every row of every table first and changes no
+// file when any is bad.
+#include "tools/ToolCommands.h"
+
+namespace Dorvane::Tools {
+
+int RunExportWeapons(CommandContext& context);
+int RunImportWeapons(CommandContext& context);
+int RunImportCharacters(CommandContext& context);
+
+}  // namespace Dorvane::Tools

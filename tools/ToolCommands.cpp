@@ -1,0 +1,48 @@
+#include "tools/ToolCommands.h"
+
+#include "tools/BalancingCommands.h"
+
+#include <array>
+#include <ostream>
+#include <string_view>
+
+namespace Dorvane::Tools {
+namespace {
+
+constexpr std::array kCommands{
+    ToolCommand{"export-weapons", "[--content DIR] [--out DIR] [--weapon ID]",
+                "write each weapon's balancing table (default: <content>/tables/weapons/<id>.tsv)", &RunExportWeapons},
+    ToolCommand{"import-weapons", "[--content DIR] [--tables DIR]",
+                "read the weapon tables back into the weapon assets, all or nothing", &RunImportWeapons},
+    ToolCommand{"import-characters", "[--content DIR] [--tables DIR]",
+                "read the character tables (default: <content>/tables/characters) into the character assets",
+                &RunImportCharacters},
+};
+
+void PrintUsage(std::ostream& out) {
+    out << "usage: dorvane-tools <command> [options]\n\ncommands:\n";
+    for (const ToolCommand& command : kCommands)
+        out << "  " << command.name << " " << command.usage << "\n      " << command.summary << "\n";
+}
+
+}  // namespace
+
+std::span<const ToolCommand> ToolCommands() { return kCommands; }
+
+int RunTool(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+    if (argc < 2 || std::string_view(argv[1]) == "help" || std::string_view(argv[1]) == "--help") {
+        PrintUsage(argc < 2 ? err : out);
+        return argc < 2 ? 2 : 0;
+    }
+    const std::string_view name = argv[1];
+    for (const ToolCommand& command : kCommands) {
+        if (name != command.name) continue;
+        CommandContext context{{argv + 2, argv + argc}, out, err};
+        return command.run(context);
+    }
+    err << "unknown command \"" << name << "\"\n";
+    PrintUsage(err);
+    return 2;
+}
+
+}  // namespace Dorvane::Tools
