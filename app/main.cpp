@@ -3,6 +3,7 @@
 #include "engine/app/Engine.h"
 #include "engine/app/GameModule.h"
 #include "engine/app/HeadlessRunner.h"
+#include "engine/app/WindowRunner.h"
 #include "engine/base/Log.h"
 #include "engine/prefs/DataDirectory.h"
 
@@ -58,11 +59,23 @@ int main(int argc, char** argv) {
     engine::Engine engine(config);
     game->Install(engine, options);
 
+    engine::RunSummary summary;
+    bool ran = false;
     if (!options.headless) {
-        std::cerr << "dorvane: this build has no window yet; running headless\n";
-        options.headless = true;
+        engine::WindowRunResult windowed = engine::RunWindowed(engine, *game, options);
+        if (windowed.opened) {
+            summary = std::move(windowed.summary);
+            ran = true;
+        } else if (!options.screenshotPath.empty()) {
+            std::cerr << "dorvane: a screenshot needs a window, and none opened: " << windowed.error << "\n";
+            return 1;
+        } else {
+            std::cerr << "dorvane: no window (" << windowed.error << "); running headless\n";
+        }
+    } else if (!options.screenshotPath.empty()) {
+        std::cerr << "dorvane: --screenshot draws in a window; it does nothing with --headless\n";
     }
-    engine::RunSummary summary = engine::RunHeadless(engine, *game, options);
+    if (!ran) summary = engine::RunHeadless(engine, *game, options);
     if (!options.reportPath.empty()) {
         std::ofstream out(options.reportPath);
         out << summary.report.dump(2) << "\n";

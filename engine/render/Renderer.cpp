@@ -1,0 +1,475 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/camera/Camera.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/fx/FloatingNumbers.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/fx/TrailRenderer.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/render/GlUtil.h"
+#include "engine/render/GlyphAtlas.h"
+#include "engine/render/TextureCache.h"
+#include "engine/render/UiPainter.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/RichText.h"
+#include "engine/ui/UISystem.h"
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cstddef>
+
+namespace engine::render {
+
+namespace {
+
+const char* kSceneVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec4 a_color;
+uniform mat4 u_viewProjection;
+out vec3 v_world;
+out vec4 v_color;
+void main() {
+    v_world = a_position;
+    v_color = a_color;
+    gl_Position = u_viewProjection * vec4(a_position, 1.0);
+}
+)";
+
+// Flat shading from the screen-space slope of the world position: every triangle gets its own face
+// normal without normals in the vertices. The world's axes (x right, y up, z forward) are left-handed
+// seen through the camera, so the normal facing the viewer is dFdy × dFdx.
+const char* kSceneFragment = R"(#version 330 core
+in vec3 v_world;
+in vec4 v_color;
+uniform vec3 u_light;
+out vec4 o_color;
+void main() {
+    vec3 c = cross(dFdy(v_world), dFdx(v_world));
+    float len = length(c);
+    vec3 n = len > 1e-12 ? c / len : vec3(0.0, 1.0, 0.0);
+    float shade = 0.42 + 0.58 * max(dot(n, u_light), 0.0);
+    o_color = vec4(v_color.rgb * shade, v_color.a);
+}
+)";
+
+const char* kSpriteVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform mat4 u_matrix;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    gl_Position = u_matrix * vec4(a_position, 1.0);
+}
+)";
+
+const char* kSpriteFragment = R"(#version 330 core
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_texture;
+uniform int u_alphaTexture;
+out vec4 o_color;
+void main() {
+    vec4 t = texture(u_texture, v_uv);
+    if (u_alphaTexture == 1) t = vec4(1.0, 1.0, 1.0, t.r);
+    o_color = v_color * t;
+}
+)";
+
+// The radial mask: the image covers everything outside a circle around u_center (framebuffer pixels)
+// and nothing inside it, with a soft pixel-wide edge; fully open shows nothing at all.
+const char* kMaskFragment = R"(#version 330 core
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_texture;
+uniform vec2 u_center;
+uniform float u_radius;
+uniform float u_open;
+out vec4 o_color;
+void main() {
+    float cover = smoothstep(u_radius - 1.0, u_radius + 1.0, distance(gl_FragCoord.xy, u_center));
+    if (u_open >= 1.0) cover = 0.0;
+    vec4 c = v_color * texture(u_texture, v_uv);
+    o_color = vec4(c.rgb, c.a * cover);
+}
+)";
+
+// Towards the light: high, a little to the right and behind a camera that looks along +z.
+const Vec3 kLight = glm::normalize(Vec3(0.35f, 0.85f, -0.4f));
+
+bool InMask(std::uint32_t mask, int layer) { return (mask & LayerBit(layer)) != 0; }
+
+}  // namespace
+
+std::unique_ptr<Renderer> Renderer::Create(const RendererOptions& options, std::string& error) {
+    std::unique_ptr<Renderer> renderer(new Renderer());
+    renderer->m_options = options;
+    if (!renderer->Init(error)) return nullptr;
+    return renderer;
+}
+
+bool Renderer::Init(std::string& error) {
+    if (epoxy_gl_version() < 33) {
+        error = "OpenGL 3.3 is not available (the context offers " + std::to_string(epoxy_gl_version()) + ")";
+        return false;
+    }
+    m_sceneProgram = CompileProgram(kSceneVertex, kSceneFragment, error);
+    if (m_sceneProgram == 0) return false;
+    m_spriteProgram = CompileProgram(kSpriteVertex, kSpriteFragment, error);
+    if (m_spriteProgram == 0) return false;
+    m_maskProgram = CompileProgram(kSpriteVertex, kMaskFragment, error);
+    if (m_maskProgram == 0) return false;
+    m_sceneViewProjection = glGetUniformLocation(m_sceneProgram, "u_viewProjection");
+    m_sceneLight = glGetUniformLocation(m_sceneProgram, "u_light");
+    m_spriteMatrix = glGetUniformLocation(m_spriteProgram, "u_matrix");
+    m_spriteTexture = glGetUniformLocation(m_spriteProgram, "u_texture");
+    m_spriteAlpha = glGetUniformLocation(m_spriteProgram, "u_alphaTexture");
+    m_maskMatrix = glGetUniformLocation(m_maskProgram, "u_matrix");
+    m_maskTexture = glGetUniformLocation(m_maskProgram, "u_texture");
+    m_maskCenter = glGetUniformLocation(m_maskProgram, "u_center");
+    m_maskRadius = glGetUniformLocation(m_maskProgram, "u_radius");
+    m_maskOpen = glGetUniformLocation(m_maskProgram, "u_open");
+
+    GlStateScope scope;
+    glGenVertexArrays(1, &m_sceneVao);
+    glGenBuffers(1, &m_sceneVbo);
+    glBindVertexArray(m_sceneVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_sceneVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(SceneVertex), reinterpret_cast<void*>(offsetof(SceneVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(SceneVertex), reinterpret_cast<void*>(offsetof(SceneVertex, color)));
+
+    glGenVertexArrays(1, &m_spriteVao);
+    glGenBuffers(1, &m_spriteVbo);
+    glBindVertexArray(m_spriteVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_spriteVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), reinterpret_cast<void*>(offsetof(SpriteVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), reinterpret_cast<void*>(offsetof(SpriteVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(SpriteVertex), reinterpret_cast<void*>(offsetof(SpriteVertex, color)));
+    glBindVertexArray(0);
+
+    m_textures = std::make_unique<TextureCache>();
+    m_textures->SetContentDirectory(m_options.contentDirectory);
+    m_glyphs = std::make_unique<GlyphAtlas>();
+    m_painter = std::make_unique<UiPainter>(*m_textures, *m_glyphs);
+    return true;
+}
+
+Renderer::~Renderer() {
+    m_painter.reset();
+    m_glyphs.reset();
+    m_textures.reset();
+    glDeleteBuffers(1, &m_sceneVbo);
+    glDeleteBuffers(1, &m_spriteVbo);
+    glDeleteVertexArrays(1, &m_sceneVao);
+    glDeleteVertexArrays(1, &m_spriteVao);
+    glDeleteProgram(m_sceneProgram);
+    glDeleteProgram(m_spriteProgram);
+    glDeleteProgram(m_maskProgram);
+    glDeleteFramebuffers(1, &m_framebuffer);
+    glDeleteTextures(1, &m_colorTexture);
+    glDeleteRenderbuffers(1, &m_depthBuffer);
+}
+
+void Renderer::SetContentDirectory(const std::filesystem::path& directory) {
+    m_options.contentDirectory = directory;
+    if (m_textures) m_textures->SetContentDirectory(directory);
+}
+
+void Renderer::EnsureTarget(int width, int height) {
+    if (width == m_width && height == m_height && m_framebuffer != 0) return;
+    glDeleteFramebuffers(1, &m_framebuffer);
+    glDeleteTextures(1, &m_colorTexture);
+    glDeleteRenderbuffers(1, &m_depthBuffer);
+    m_width = width;
+    m_height = height;
+    glGenTextures(1, &m_colorTexture);
+    glBindTexture(GL_TEXTURE_2D, m_colorTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glGenRenderbuffers(1, &m_depthBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, m_depthBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glGenFramebuffers(1, &m_framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_colorTexture, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_depthBuffer);
+}
+
+void Renderer::UploadScene() {
+    m_sceneUpload.clear();
+    m_sceneUpload.reserve(m_geometry.VertexCount());
+    for (int layer = 0; layer < SceneGeometry::kLayers; ++layer) {
+        const auto& vertices = m_geometry.Layer(layer);
+        m_layerRanges[layer] = {static_cast<GLint>(m_sceneUpload.size()), static_cast<GLsizei>(vertices.size())};
+        m_sceneUpload.insert(m_sceneUpload.end(), vertices.begin(), vertices.end());
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, m_sceneVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_sceneUpload.size() * sizeof(SceneVertex)), m_sceneUpload.data(),
+                 GL_STREAM_DRAW);
+}
+
+void Renderer::RenderWorld(World& world, int width, int height) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    GlStateScope scope;
+    m_stats = {};
+    EnsureTarget(width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    const Color& clear = m_options.clearColor;
+    glClearColor(clear.r, clear.g, clear.b, clear.a);
+    glClearDepth(1.0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    m_geometry.Collect(world, m_options.scene);
+    m_stats.primitives = m_geometry.PrimitiveCount();
+    UploadScene();
+
+    std::vector<Camera*> bases;
+    for (Camera* camera : world.FindObjectsOfType<Camera>())
+        if (camera->Enabled() && camera->m_RenderType == CameraRenderType::Base && !camera->m_TargetTexture) bases.push_back(camera);
+    std::stable_sort(bases.begin(), bases.end(), [](const Camera* a, const Camera* b) { return a->m_Depth < b->m_Depth; });
+    for (std::size_t i = 0; i < bases.size(); ++i) {
+        DrawCamera(world, *bases[i], i > 0);
+        for (Camera* overlay : bases[i]->Stack())
+            if (overlay->IsActiveAndEnabled()) DrawCamera(world, *overlay, true);
+    }
+
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    const Mat4 pixels = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
+    m_batch.Clear();
+    BuildFloatingNumbers(world, m_batch);
+    BuildScreenUi(world, m_batch);
+    DrawSprites(m_batch, pixels, false);
+}
+
+void Renderer::DrawCamera(World& world, Camera& camera, bool clearDepth) {
+    ++m_stats.cameras;
+    const Vec4 r = camera.m_ViewportRect;
+    const int x = static_cast<int>(std::lround(r.x * static_cast<float>(m_width)));
+    const int y = static_cast<int>(std::lround(r.y * static_cast<float>(m_height)));
+    const int w = std::max(1, static_cast<int>(std::lround(r.z * static_cast<float>(m_width))));
+    const int h = std::max(1, static_cast<int>(std::lround(r.w * static_cast<float>(m_height))));
+    glViewport(x, y, w, h);
+    if (clearDepth) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(x, y, w, h);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+    }
+    const Mat4 viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glUseProgram(m_sceneProgram);
+    glUniformMatrix4fv(m_sceneViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(m_sceneLight, 1, glm::value_ptr(kLight));
+    glBindVertexArray(m_sceneVao);
+    const std::uint32_t mask = camera.m_CullingMask;
+    for (int layer = 0; layer < SceneGeometry::kLayers;) {
+        // Neighbouring layers in the mask draw as one range.
+        if (!InMask(mask, layer) || m_layerRanges[layer].count == 0) {
+            ++layer;
+            continue;
+        }
+        const GLint first = m_layerRanges[layer].first;
+        GLsizei count = 0;
+        while (layer < SceneGeometry::kLayers && InMask(mask, layer)) count += m_layerRanges[layer++].count;
+        glDrawArrays(GL_TRIANGLES, first, count);
+        ++m_stats.drawCalls;
+    }
+    glBindVertexArray(0);
+
+    m_batch.Clear();
+    BuildWorldCanvases(world, camera, m_batch);
+    BuildBillboards(world, camera, m_batch);
+    DrawSprites(m_batch, viewProjection, true);
+}
+
+void Renderer::DrawSprites(const SpriteBatch& batch, const Mat4& matrix, bool depthTest) {
+    if (batch.Empty()) return;
+    if (depthTest) glEnable(GL_DEPTH_TEST);
+    else glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(m_spriteVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_spriteVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.Vertices().size() * sizeof(SpriteVertex)), batch.Vertices().data(),
+                 GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    GLuint current = 0;
+    for (const SpriteCommand& command : batch.Commands()) {
+        const SpriteState& s = command.state;
+        const GLuint program = s.shader == SpriteShader::RadialMask ? m_maskProgram : m_spriteProgram;
+        if (program != current) {
+            glUseProgram(program);
+            current = program;
+        }
+        if (s.shader == SpriteShader::RadialMask) {
+            glUniformMatrix4fv(m_maskMatrix, 1, GL_FALSE, glm::value_ptr(matrix));
+            glUniform1i(m_maskTexture, 0);
+            glUniform2f(m_maskCenter, s.maskCenter.x, s.maskCenter.y);
+            glUniform1f(m_maskRadius, s.maskRadius);
+            glUniform1f(m_maskOpen, s.maskOpen);
+        } else {
+            glUniformMatrix4fv(m_spriteMatrix, 1, GL_FALSE, glm::value_ptr(matrix));
+            glUniform1i(m_spriteTexture, 0);
+            glUniform1i(m_spriteAlpha, s.alphaTexture ? 1 : 0);
+        }
+        glBindTexture(GL_TEXTURE_2D, s.texture);
+        if (s.clip) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(s.clipRect[0], s.clipRect[1], s.clipRect[2], s.clipRect[3]);
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(command.first), static_cast<GLsizei>(command.count));
+        ++m_stats.drawCalls;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+}
+
+void Renderer::BuildBillboards(World& world, const Camera& camera, SpriteBatch& batch) {
+    const Transform& eye = camera.GetTransform();
+    const Vec3 right = eye.Right(), up = eye.Up(), eyePosition = eye.Position();
+    const std::uint32_t mask = camera.m_CullingMask;
+    for (const ParticleSystem* system : world.FindObjectsOfType<ParticleSystem>()) {
+        if (!system->Enabled() || system->Particles().empty() || !InMask(mask, system->GetObject().Layer())) continue;
+        SpriteState state;
+        state.texture = m_textures->Dot();
+        if (!system->m_TextureId.empty())
+            if (const TextureInfo& sprite = m_textures->Sprite(system->m_TextureId); sprite.texture != 0) state.texture = sprite.texture;
+        batch.SetState(state);
+        for (const Particle& p : system->Particles()) {
+            const Vec3 c = system->WorldPosition(p);
+            const Vec3 dx = right * (p.size * 0.5f), dy = up * (p.size * 0.5f);
+            const std::uint32_t color = PackColor(p.color);
+            batch.Quad({c - dx - dy, {0, 0}, color}, {c + dx - dy, {1, 0}, color}, {c + dx + dy, {1, 1}, color},
+                       {c - dx + dy, {0, 1}, color});
+        }
+    }
+    for (const TrailRenderer* trail : world.FindObjectsOfType<TrailRenderer>()) {
+        const auto& points = trail->Points();
+        if (!trail->Enabled() || points.size() < 2 || !InMask(mask, trail->GetObject().Layer())) continue;
+        SpriteState state;
+        state.texture = m_textures->White();
+        batch.SetState(state);
+        auto side = [&](std::size_t i) {
+            const Vec3 a = points[i > 0 ? i - 1 : i].position, b = points[i + 1 < points.size() ? i + 1 : i].position;
+            Vec3 s = glm::cross(b - a, eyePosition - points[i].position);
+            const float len = glm::length(s);
+            s = len > 1e-6f ? s / len : right;
+            return s * (trail->WidthAt(points[i]) * 0.5f);
+        };
+        Vec3 previousSide = side(0);
+        for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+            const Vec3 nextSide = side(i + 1);
+            const std::uint32_t c0 = PackColor(trail->ColorAt(points[i])), c1 = PackColor(trail->ColorAt(points[i + 1]));
+            const Vec3 p0 = points[i].position, p1 = points[i + 1].position;
+            batch.Quad({p0 - previousSide, {0, 0}, c0}, {p1 - nextSide, {1, 0}, c1}, {p1 + nextSide, {1, 1}, c1},
+                       {p0 + previousSide, {0, 1}, c0});
+            previousSide = nextSide;
+        }
+    }
+}
+
+void Renderer::BuildWorldCanvases(World& world, const Camera& camera, SpriteBatch& batch) {
+    const UISystem* ui = world.GetSystem<UISystem>();
+    if (ui == nullptr) return;
+    const Vec2 screen(static_cast<float>(m_width), static_cast<float>(m_height));
+    for (const UiDrawItem& item : ui->DrawList()) {
+        if (item.rootCanvas == nullptr || item.rootCanvas->GetRenderMode() != RenderMode::WorldSpace) continue;
+        if (!InMask(camera.m_CullingMask, item.rootCanvas->GetObject().Layer())) continue;
+        m_painter->DrawItem(batch, item, screen, false);
+        ++m_stats.widgets;
+    }
+}
+
+void Renderer::BuildScreenUi(World& world, SpriteBatch& batch) {
+    const UISystem* ui = world.GetSystem<UISystem>();
+    if (ui == nullptr) return;
+    const Vec2 screen(static_cast<float>(m_width), static_cast<float>(m_height));
+    for (const UiDrawItem& item : ui->DrawList()) {
+        if (item.rootCanvas != nullptr && item.rootCanvas->GetRenderMode() == RenderMode::WorldSpace) continue;
+        m_painter->DrawItem(batch, item, screen, true);
+        ++m_stats.widgets;
+    }
+}
+
+void Renderer::BuildFloatingNumbers(World& world, SpriteBatch& batch) {
+    const FloatingNumbers* numbers = world.GetSystem<FloatingNumbers>();
+    Camera* main = Camera::Main(world);
+    if (numbers == nullptr || main == nullptr || numbers->Visible().empty()) return;
+    const auto font = FontLibrary::Get();
+    if (!font) return;
+    SpriteState state;
+    state.texture = m_textures->White();
+    batch.SetState(state);
+    for (const FloatingNumber& n : numbers->Visible()) {
+        const Vec3 screen = main->WorldToScreenPoint(n.position);
+        if (!(screen.z > 0.0f) || n.color.a <= 0.0f) continue;
+        TextStyle style;
+        style.size = n.fontSize * n.scale;
+        style.color = n.color;
+        float width = 0.0f;
+        char32_t previous = 0;
+        for (char32_t cp : DecodeUtf8(n.text)) {
+            if (previous != 0) width += font->Kerning(previous, cp, style.size);
+            width += font->Advance(cp, style.size);
+            previous = cp;
+        }
+        const Vec2 origin(screen.x - width * 0.5f, screen.y - (font->Ascent(style.size) + font->Descent(style.size)) * 0.5f);
+        m_painter->DrawString(batch, *font, n.text, style, origin, Mat4(1.0f), 1.0f);
+    }
+}
+
+void Renderer::Present(int width, int height) {
+    if (m_framebuffer == 0) return;
+    GlStateScope scope;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width, height);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBlitFramebuffer(0, 0, m_width, m_height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, m_width == width && m_height == height ? GL_NEAREST : GL_LINEAR);
+}
+
+std::optional<CapturedFrame> Renderer::Capture() const {
+    if (m_framebuffer == 0) return std::nullopt;
+    GlStateScope scope;
+    CapturedFrame frame;
+    frame.width = m_width;
+    frame.height = m_height;
+    frame.rgb.resize(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height) * 3u);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, m_width, m_height, GL_RGB, GL_UNSIGNED_BYTE, frame.rgb.data());
+    return frame;
+}
+
+}  // namespace engine::render

@@ -1,0 +1,109 @@
+#pragma once
+// Renderer: draws a world's frame with OpenGL 3.3 core into its own frame target (so a hidden window or
+// a screenshot reads back the same pixels), then shows it on the window.
+//
+// A frame: every enabled base camera in depth order, each followed by its overlay stack: the scene's
+// primitives in the camera's culling mask (flat shaded), world-space canvases, particles and trails;
+// then floating numbers through the main camera; then the screen-space UI from the UI system's draw list.
+// Needs a current GL 3.3 context when made, used and destroyed.
+#include "engine/base/Math.h"
+#include "engine/render/SceneGeometry.h"
+#include "engine/render/SpriteBatch.h"
+
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Camera;
+class World;
+}  // namespace engine
+
+namespace engine::render {
+
+class GlyphAtlas;
+class TextureCache;
+class UiPainter;
+
+struct RenderStats {
+    std::size_t primitives = 0;  // meshes of the scene
+    std::size_t widgets = 0;     // UI graphics drawn
+    std::size_t drawCalls = 0;
+    std::size_t cameras = 0;
+};
+
+// One frame's pixels, rows bottom-up (as OpenGL reads them).
+struct CapturedFrame {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb;
+};
+
+struct RendererOptions {
+    std::filesystem::path contentDirectory;  // sprites come from <content>/sprites/
+    Color clearColor{0.09f, 0.10f, 0.12f, 1.0f};
+    SceneGeometryOptions scene;
+};
+
+class Renderer {
+public:
+    // nullptr with `error` when the shaders cannot be built (the context is not 3.3 core capable).
+    static std::unique_ptr<Renderer> Create(const RendererOptions& options, std::string& error);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    RendererOptions& Options() { return m_options; }
+    void SetContentDirectory(const std::filesystem::path& directory);
+
+    // Draws the world into the frame target of `width` × `height` pixels.
+    void RenderWorld(World& world, int width, int height);
+    // Copies the last frame to the window's framebuffer of the given size.
+    void Present(int width, int height);
+    // The last frame's pixels.
+    std::optional<CapturedFrame> Capture() const;
+    const RenderStats& Stats() const { return m_stats; }
+
+private:
+    Renderer() = default;
+    bool Init(std::string& error);
+    void EnsureTarget(int width, int height);
+    void DrawCamera(World& world, Camera& camera, bool clearDepth);
+    void UploadScene();
+    void DrawSprites(const SpriteBatch& batch, const Mat4& matrix, bool depthTest);
+    void BuildBillboards(World& world, const Camera& camera, SpriteBatch& batch);
+    void BuildWorldCanvases(World& world, const Camera& camera, SpriteBatch& batch);
+    void BuildFloatingNumbers(World& world, SpriteBatch& batch);
+    void BuildScreenUi(World& world, SpriteBatch& batch);
+
+    RendererOptions m_options;
+    RenderStats m_stats;
+    int m_width = 0, m_height = 0;
+    GLuint m_framebuffer = 0, m_colorTexture = 0, m_depthBuffer = 0;
+
+    GLuint m_sceneProgram = 0, m_spriteProgram = 0, m_maskProgram = 0;
+    GLint m_sceneViewProjection = -1, m_sceneLight = -1;
+    GLint m_spriteMatrix = -1, m_spriteTexture = -1, m_spriteAlpha = -1;
+    GLint m_maskMatrix = -1, m_maskTexture = -1, m_maskCenter = -1, m_maskRadius = -1, m_maskOpen = -1;
+    GLuint m_sceneVao = 0, m_sceneVbo = 0, m_spriteVao = 0, m_spriteVbo = 0;
+
+    SceneGeometry m_geometry;
+    struct LayerRange {
+        GLint first = 0;
+        GLsizei count = 0;
+    };
+    LayerRange m_layerRanges[SceneGeometry::kLayers];
+    std::vector<SceneVertex> m_sceneUpload;
+    SpriteBatch m_batch;
+
+    std::unique_ptr<TextureCache> m_textures;
+    std::unique_ptr<GlyphAtlas> m_glyphs;
+    std::unique_ptr<UiPainter> m_painter;
+};
+
+}  // namespace engine::render

@@ -1,0 +1,80 @@
+#pragma once
+// What the scene pass draws, gathered from the world each frame without touching OpenGL: flat-coloured
+// triangles in world space, grouped by layer so each camera draws only the layers in its culling mask.
+//
+// An object with an enabled MeshRenderer shows its meshes; any other object shows its enabled colliders
+// (box, sphere, capsule, character controller, mesh). Triggers are volumes, not things: they are left
+// out unless asked for. Colours: a MeshRenderer's colour, else the character colours (the player, bandits,
+// shield bandits, hostages read apart at a glance), else one colour per layer.
+#include "engine/base/Math.h"
+#include "engine/render/PrimitiveMeshes.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace engine {
+class SceneObject;
+class World;
+}  // namespace engine
+
+namespace engine::render {
+
+struct SceneVertex {
+    Vec3 position;
+    std::uint32_t color;  // RGBA8, red in the lowest byte
+};
+
+std::uint32_t PackColor(const Color& c);
+Color UnpackColor(std::uint32_t packed);
+
+// The character colours and the layers they key on.
+struct CharacterPalette {
+    static constexpr int kBanditLayer = 17;
+    static constexpr int kHostageLayer = 18;
+    static constexpr const char* kPlayerTag = "Player";
+    Color player{0.20f, 0.55f, 1.00f, 1.0f};
+    Color bandit{0.90f, 0.18f, 0.15f, 1.0f};
+    Color shieldBandit{0.95f, 0.55f, 0.10f, 1.0f};
+    Color hostage{0.25f, 0.85f, 0.35f, 1.0f};
+};
+
+// The colour an object is drawn in when nothing authored says otherwise.
+Color ColorForObject(const SceneObject& object, const CharacterPalette& palette = {});
+Color LayerColor(int layer);
+
+struct SceneGeometryOptions {
+    bool drawTriggers = false;
+    CharacterPalette palette;
+};
+
+class SceneGeometry {
+public:
+    static constexpr int kLayers = 32;
+
+    // Rebuilds from every active object of every loaded scene.
+    void Collect(World& world, const SceneGeometryOptions& options = {});
+    void Clear();
+
+    // Adds one mesh, transformed by `model`, on a layer.
+    void AddMesh(const MeshData& mesh, const Mat4& model, const Color& color, int layer);
+    // A capsule from its world centre, axis (unit), radius and total height.
+    void AddCapsule(const Vec3& center, const Quat& rotation, float radius, float height, const Color& color, int layer);
+
+    const std::vector<SceneVertex>& Layer(int layer) const { return m_layers[static_cast<std::size_t>(layer)]; }
+    std::size_t VertexCount() const;
+    std::size_t PrimitiveCount() const { return m_primitives; }
+
+private:
+    void CollectObject(SceneObject& object, const SceneGeometryOptions& options);
+    const MeshData& Capsule(float radius, float height);
+
+    std::array<std::vector<SceneVertex>, kLayers> m_layers;
+    std::size_t m_primitives = 0;
+    std::vector<Vec3> m_scratch;
+    std::map<std::pair<int, int>, MeshData> m_capsules;  // by radius and height in millimetres
+};
+
+}  // namespace engine::render
