@@ -1,0 +1,18 @@
+#pragma once
+// Where the characters' sound groups (death, a hostage's call for help) go: the game's audio manager
+// fills the sink at start-up. Without one nothing plays.
+#include <functional>
+#include <string_view>
+
+namespace Dorvane::Characters::CharacterSounds {
+
+// (sound group, volume, delay in seconds)
+using Sink = std::function<void(std::string_view group, float volume, float delay)>;
+
+void SetSink(Sink sink);
+// Plays `group` at `volume` (AudioManager.Play); an empty group name plays nothing.
+void Play(std::string_view group, float volume = 1.0f);
+// Plays `group` after `delay` seconds (AudioManager.PlayDelayed).
+void PlayDelayed(std::string_view group, float delay);
+
+}  // namespace Dorvane::Characters::CharacterSounds

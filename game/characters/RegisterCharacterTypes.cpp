@@ -1,0 +1,45 @@
+#include "game/characters/RegisterCharacterTypes.h"
+
+#include "engine/reflect/FieldCodec.h"
+#include "game/characters/AICharacter.h"
+#include "game/characters/Bandit.h"
+#include "game/characters/EnemyPlace.h"
+#include "game/characters/EnemyType.h"
+#include "game/characters/Health.h"
+#include "game/characters/Hostage.h"
+
+namespace Dorvane::Characters {
+
+void RegisterCharacterTypes() {
+    engine::RegisterEnum<DamageType>({{"Slash", 0}, {"Bullet", 1}, {"Explosive", 2}});
+    engine::RegisterEnum<EnemyType>(
+        {{"Bandit", 0}, {"BossArmoured", 1}, {"BossJoker", 2}, {"Flee", 3}, {"Corvath", 4}, {"Butcher", 5}});
+    engine::RegisterEnum<Bandit::EnemyIdleId>({{"None", 0},
+                                               {"StandingIdle", 100},
+                                               {"NeckStretching", 101},
+                                               {"ShoulderRubbing", 102},
+                                               {"ArgueOne", 103},
+                                               {"AimAtHostage", 201}});
+    engine::RegisterEnum<Hostage::HostageIdleId>({{"StandingIdle", -1},
+                                                  {"Terrified", 0},
+                                                  {"Praying", 1},
+                                                  {"HandsUp", 2},
+                                                  {"HandsTiedBehind", 3},
+                                                  {"HandsBehindNeck", 4},
+                                                  {"StandingHandsUp", 5},
+                                                  {"StandingHandsTiedBehind", 6},
+                                                  {"StandingHandsBehindNeck", 7}});
+    engine::RegisterEnum<Behaviours::NPC::EnemyCoverPlace::CoverType>(
+        {{"Crouch", 0}, {"StandingLeft", 1}, {"StandingRight", 2}, {"CrouchWalk", 3}});
+
+    engine::TypeOf<Health>();
+    engine::TypeOf<Character>();
+    engine::TypeOf<AICharacter>();
+    engine::TypeOf<Bandit>();
+    engine::TypeOf<Hostage>();
+    engine::TypeOf<Behaviours::NPC::EnemyPlace>();
+    engine::TypeOf<Behaviours::NPC::EnemyCoverPlace>();
+    engine::TypeOf<Behaviours::NPC::EnemyStandingPlace>();
+}
+
+}  // namespace Dorvane::Characters

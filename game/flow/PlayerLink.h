@@ -1,0 +1,72 @@
+#pragma once
+// What the mission flow needs of the player, as narrow interfaces: the player's own components
+// (Player, PlayerHealth, PlayerAssaultController) implement them on the object tagged "Player", and a
+// scripted stand-in does until the player is built. The flow never names the player library.
+#include "engine/events/Event.h"
+#include "game/progression/WeaponTypes.h"
+
+#include <optional>
+
+namespace engine {
+class SceneObject;
+class World;
+}  // namespace engine
+
+namespace Dorvane::Environment {
+class Room;
+}
+
+namespace Dorvane {
+
+// Player: the player's character.
+class IPlayer {
+public:
+    virtual ~IPlayer() = default;
+    // The class of the equipped weapon, none while the player holds no weapon.
+    virtual std::optional<Data::WeaponClass> GetEquippedWeaponClass() const = 0;
+    // Clears death, refills and enables the health, then raises the player's revive event.
+    virtual void Revive() = 0;
+};
+
+// PlayerHealth: the player's health and its damage-received event.
+class IPlayerHealth {
+public:
+    virtual ~IPlayerHealth() = default;
+    virtual int GetCurrentHealth() const = 0;
+    virtual int GetMaxHealth() const = 0;
+    // (damage amount, Health::DamageType as an integer), raised for every damage the player receives.
+    virtual engine::Event<int, int>& DamageReceivedEvent() = 0;
+};
+
+// PlayerAssaultController: the player's move into a room.
+class IPlayerAssaultController {
+public:
+    virtual ~IPlayerAssaultController() = default;
+    // With takePosition the player walks to the room's standing position and turns to its first look
+    // target, else it only turns; unless the room is the last, it runs on once the room is complete.
+    virtual void GetReadyForAssault(Environment::Room& room, bool takePosition) = 0;
+};
+
+namespace PlayerLink {
+
+// The active scene object tagged "Player", or null.
+engine::SceneObject* FindPlayerObject(const engine::World& world);
+
+// The component that implements T on the player's object, its parents or its children, or null.
+template <typename T>
+T* Find(const engine::World& world);
+
+}  // namespace PlayerLink
+
+}  // namespace Dorvane
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+
+template <typename T>
+T* Dorvane::PlayerLink::Find(const engine::World& world) {
+    engine::SceneObject* player = FindPlayerObject(world);
+    if (!player) return nullptr;
+    if (T* found = player->GetComponentInParent<T>()) return found;
+    return player->GetComponentInChildren<T>();
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The player until the player's own subsystem is built: a character tagged "Player" with a health, a
+// kinematic capsule that crosses the rooms' entry triggers, and the services the mission calls on the
+// player (weapon class, revive, damage received, taking position in a room). Scripts and tests move it;
+// no shipped scene holds one.
+#include "engine/base/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/events/Event.h"
+#include "game/characters/Character.h"
+#include "game/flow/PlayerLink.h"
+
+namespace engine {
+class Scene;
+class World;
+}  // namespace engine
+
+namespace Dorvane::Scripted {
+
+class ScriptedPlayer : public Characters::Character,
+                       public IPlayer,
+                       public IPlayerHealth,
+                       public IPlayerAssaultController {
+    DORVANE_OBJECT(ScriptedPlayer, Characters::Character)
+
+public:
+    Data::WeaponClass m_WeaponClass = Data::WeaponClass::Pistol;
+
+    // (damage amount, damage type), as PlayerHealth raises it.
+    engine::Event<int, int> OnDamageReceived;
+    engine::Event<> OnRevive;
+    // The player has taken its position in a room.
+    engine::Event<Environment::Room&> OnReadyForAssault;
+
+    // A player object tagged "Player" at `position` in `scene` (the active scene when null).
+    static ScriptedPlayer& Spawn(engine::World& world, engine::Scene* scene, const engine::Vec3& position,
+                                 int maxHealth = 100);
+
+    void Awake() override;
+
+    // PlayerHealth.DealDamage: nothing once the mission has failed; otherwise the health takes the hit
+    // and OnDamageReceived follows, whether or not the health let it through.
+    bool DealDamage(int amount, Characters::DamageType type);
+
+    Environment::Room* AssaultRoom() const { return assaultRoom.Get(); }
+
+    // IPlayer
+    std::optional<Data::WeaponClass> GetEquippedWeaponClass() const override { return m_WeaponClass; }
+    void Revive() override;
+    // IPlayerHealth
+    int GetCurrentHealth() const override;
+    int GetMaxHealth() const override;
+    engine::Event<int, int>& DamageReceivedEvent() override { return OnDamageReceived; }
+    // IPlayerAssaultController
+    void GetReadyForAssault(Environment::Room& room, bool takePosition) override;
+
+private:
+    engine::Ref<Environment::Room> assaultRoom;
+};
+
+}  // namespace Dorvane::Scripted
