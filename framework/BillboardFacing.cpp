@@ -4,11 +4,11 @@
 
 namespace KorvaKit::Utilities {
 
-void BillboardFacing::Start() { _mainCam.Reset(GetWorld().FindWithTag(kMainCameraTag)); }
+void BillboardFacing::Start() { _mainCam.Reset(engine::Camera::Main(GetWorld())); }
 
 void BillboardFacing::LateUpdate() {
-    if (!_mainCam) _mainCam.Reset(GetWorld().FindWithTag(kMainCameraTag));
-    engine::SceneObject* cam = _mainCam.Get();
+    if (!_mainCam) _mainCam.Reset(engine::Camera::Main(GetWorld()));
+    engine::Camera* cam = _mainCam.Get();
     if (!cam) return;
     const engine::Vec3 away = GetTransform().Position() - cam->GetTransform().Position();
     if (engine::math::Length(away) < 0.00001f) return;

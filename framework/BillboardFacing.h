@@ -1,8 +1,9 @@
 #pragma once
-// Keeps its object turned so that its forward axis points away from the main camera (the object tagged
-// "MainCamera"), after every other update of the frame.
+// Keeps its object turned so that its forward axis points away from the main camera, after every other
+// update of the frame.
+#include "engine/camera/Camera.h"
 #include "engine/core/Component.h"
-#include "engine/core/SceneObject.h"
+#include "engine/core/Ref.h"
 
 namespace KorvaKit::Utilities {
 
@@ -10,13 +11,11 @@ class BillboardFacing : public engine::Component {
     DORVANE_OBJECT(BillboardFacing, engine::Component)
 
 public:
-    static constexpr const char* kMainCameraTag = "MainCamera";
-
     void Start() override;
     void LateUpdate() override;
 
 private:
-    engine::Ref<engine::SceneObject> _mainCam;
+    engine::Ref<engine::Camera> _mainCam;
 };
 
 }  // namespace KorvaKit::Utilities

@@ -7,6 +7,7 @@
 #include "framework/GameEvents.h"
 #include "framework/HelperPose.h"
 #include "framework/RandomPoints.h"
+#include "framework/RaycastPaddingHelper.h"
 #include "framework/RegisterFrameworkUiTypes.h"
 #include "framework/SwipeEventListeners.h"
 #include "framework/TapEventListeners.h"
@@ -35,6 +36,7 @@ void RegisterFrameworkTypes() {
     engine::TypeOf<CollisionEventLauncher>();
     engine::TypeOf<SwipeEventListeners>();
     engine::TypeOf<TapEventListeners>();
+    engine::TypeOf<RaycastPaddingHelper>();
 
     // data assets
     engine::TypeOf<GameEvent<>>();

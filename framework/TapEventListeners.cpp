@@ -1,6 +1,7 @@
 #include "framework/TapEventListeners.h"
 
 #include "engine/base/Log.h"
+#include "engine/camera/Camera.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Canvas.h"
@@ -20,16 +21,19 @@ void TapEventListeners::UpdateTouchPos() {
     engine::RectTransform* region = m_TouchRegionRect.Get();
     if (!region) return;
     engine::Canvas* canvas = region->GetCanvas();
-    cam.Reset(canvas ? canvas->RootCanvas().WorldCamera() : nullptr);
-    if (!canvas || !canvas->IsScreenSpace()) {
-        // No projection of world-space interface points onto the screen is available to us.
-        engine::log::Warning("{}: the tap region must sit on a screen-space canvas; no taps are reported",
-                             GetObject().Path());
-        return;
-    }
-    // On screen-space canvases world units are screen pixels. The rect tree gives the pivot's place even
-    // before the first layout pass has written the Transforms.
-    const engine::Vec3 s(region->LocalToWorld() * engine::Vec4(0.0f, 0.0f, 0.0f, 1.0f));
+    engine::SceneObject* cameraObject = canvas ? canvas->RootCanvas().WorldCamera() : nullptr;
+    cam.Reset(cameraObject ? cameraObject->GetComponent<engine::Camera>() : nullptr);
+    // The rect tree gives the pivot's place even before the first layout pass has written the Transforms.
+    engine::Vec3 s(region->LocalToWorld() * engine::Vec4(0.0f, 0.0f, 0.0f, 1.0f));
+    if (!canvas) return;
+    if (!canvas->IsScreenSpace()) {
+        if (!cam) {
+            engine::log::Warning("{}: the tap region's world-space canvas has no camera; no taps are reported",
+                                 GetObject().Path());
+            return;
+        }
+        s = cam->WorldToScreenPoint(s);
+    }  // on screen-space canvases world units are already screen pixels
     const float w = region->Width();
     const float h = region->Height();
     _touchRectScreenSpace = engine::UiRect::MinMax({s.x - w, s.y}, {s.x, s.y + h});

@@ -2,6 +2,7 @@
 // Raises TapEvent for a short, nearly motionless touch, optionally only one that starts inside a region
 // of the interface. Distances are in inches, times unscaled.
 #include "engine/base/Math.h"
+#include "engine/camera/Camera.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/input/Touch.h"
@@ -37,7 +38,7 @@ private:
     engine::UiRect _touchRectScreenSpace;
     bool _regionUsable = false;
     engine::Touch _touch;
-    engine::Ref<engine::SceneObject> cam;  // the world camera of the region's canvas, if it has one
+    engine::Ref<engine::Camera> cam;  // the world camera of the region's canvas, if it has one
 };
 
 }  // namespace KorvaKit::Utilities

@@ -8,6 +8,7 @@
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/RegisterAnimTypes.h"
+#include "engine/camera/Camera.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/StaticReset.h"
@@ -168,7 +169,8 @@ TEST(AnimatorExtensionsTest, SetsEachKindAndRejectsUnknownKinds) {
 TEST(BillboardFacingTest, FacesAwayFromTheMainCameraAfterUpdates) {
     engine::World world;
     engine::SceneObject& cam = world.CreateObject("Camera");
-    cam.SetTag(BillboardFacing::kMainCameraTag);
+    cam.SetTag(engine::Camera::kMainCameraTag);
+    cam.AddComponent<engine::Camera>();
     engine::SceneObject& sign = world.CreateObject("HealthBar");
     sign.GetTransform().SetPosition(Vec3(0, 0, 5));
     sign.AddComponent<BillboardFacing>();
