@@ -4,6 +4,8 @@
 #include "engine/base/StaticReset.h"
 #include "engine/core/World.h"
 #include "engine/prefs/DataDirectory.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
 
 #include <cmath>
 #include <fmt/format.h>
@@ -46,7 +48,15 @@ std::vector<std::uint8_t> SimpleScreenshotHelper::EncodePng(const Frame& frame) 
 
 std::vector<std::uint8_t> SimpleScreenshotHelper::CaptureScreen() {
     std::optional<Frame> frame;
-    if (Source()) frame = Source()();
+    if (Source()) {
+        frame = Source()();
+    } else if (engine::World* world = engine::World::CurrentOrNull()) {
+        // The window's renderer keeps its last frame of the main camera.
+        auto* renderSystem = world->GetSystem<engine::RenderSystem>();
+        engine::render::Renderer* renderer = renderSystem ? renderSystem->GetRenderer() : nullptr;
+        if (renderer)
+            if (auto captured = renderer->Capture()) frame = Frame{captured->width, captured->height, std::move(captured->rgb)};
+    }
     if (!frame) {
         engine::log::Warning("Screenshot: nothing renders the main camera (no window), so nothing was captured");
         return {};

@@ -1,6 +1,6 @@
 #pragma once
-// Captures the main camera's view as a PNG file. The pixels come from the renderer, which the app
-// registers as the capture source; without one (headless runs) a capture is empty and says why.
+// Captures the main camera's view as a PNG file. The pixels come from the world's renderer, or from a
+// capture source set in its place; headless runs have neither, so a capture there is empty and says why.
 #include <cstdint>
 #include <filesystem>
 #include <functional>

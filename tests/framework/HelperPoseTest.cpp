@@ -1,4 +1,5 @@
 #include "framework/GameObjectUtility.h"
+#include "framework/HelperDebug.h"
 #include "framework/HelperNav.h"
 #include "framework/HelperPose.h"
 #include "framework/HelperTime.h"
@@ -8,6 +9,9 @@
 #include "engine/core/World.h"
 #include "engine/nav/NavGeometry.h"
 #include "engine/nav/NavigationSystem.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/tween/Tweens.h"
 
 #include <gtest/gtest.h>
@@ -144,6 +148,23 @@ TEST_F(HelperPoseTest, InstantiatedCopiesKeepTheirLocalPoseUnderTheNewParent) {
     EXPECT_EQ(copy->m_Value, 4);
     EXPECT_EQ(copy->GetObject().Parent(), &panel);
     ExpectNear(copy->GetTransform().Position(), Vec3(101, 2, 0));
+}
+
+TEST_F(HelperPoseTest, DebugShapesArePlacedScaledAndColouredPrimitives) {
+    engine::SceneObject& holder = world.CreateObject("Holder");
+    holder.GetTransform().SetPosition(Vec3(0, 10, 0));
+    engine::SceneObject& sphere =
+        Helper::CreateDebugSphere(Vec3(1, 2, 3), 0.5f, engine::Color(1, 0, 0), &holder.GetTransform(), true);
+    EXPECT_EQ(sphere.Parent(), &holder);
+    ExpectNear(sphere.GetTransform().Position(), Vec3(1, 2, 3));
+    ExpectNear(sphere.GetTransform().LocalScale(), Vec3(0.5f));
+    EXPECT_EQ(sphere.GetComponent<engine::MeshRenderer>()->Mesh(), engine::MeshShape::Sphere);
+    EXPECT_EQ(sphere.GetComponent<engine::MeshRenderer>()->GetColor(), engine::Color(1, 0, 0));
+    EXPECT_FALSE(sphere.GetComponent<engine::SphereCollider>()->Enabled());
+
+    engine::SceneObject& cube = Helper::CreateDebugCube(Vec3(0), Vec3(1, 2, 3), engine::Color::White());
+    ExpectNear(cube.GetTransform().LocalScale(), Vec3(1, 2, 3));
+    EXPECT_TRUE(cube.GetComponent<engine::BoxCollider>()->Enabled());
 }
 
 TEST_F(HelperPoseTest, PathLengthCountsOnlyCompletePaths) {
