@@ -11,6 +11,13 @@ std::unique_ptr<GlWindow> GlWindow::Open(const WindowOptions& options, std::stri
         return nullptr;
     }
     std::unique_ptr<GlWindow> window(new GlWindow());
+    // Without a display SDL may still offer a window nobody can see (its offscreen or dummy driver): fine
+    // for offscreen work, but a game window there would run unseen, so it counts as no display.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!options.hidden && (driver == "offscreen" || driver == "dummy")) {
+        error = "no display (only SDL's " + driver + " video driver is available)";
+        return nullptr;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

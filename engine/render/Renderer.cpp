@@ -83,7 +83,7 @@ void main() {
 )";
 
 // The radial mask: the image covers everything outside a circle around u_center (framebuffer pixels)
-// and nothing inside it, with a soft pixel-wide edge; fully open shows nothing at all.
+// and nothing inside it, with a soft pixel-wide edge; closed covers every pixel, fully open none.
 const char* kMaskFragment = R"(#version 330 core
 in vec2 v_uv;
 in vec4 v_color;
@@ -94,6 +94,7 @@ uniform float u_open;
 out vec4 o_color;
 void main() {
     float cover = smoothstep(u_radius - 1.0, u_radius + 1.0, distance(gl_FragCoord.xy, u_center));
+    if (u_open <= 0.0) cover = 1.0;
     if (u_open >= 1.0) cover = 0.0;
     vec4 c = v_color * texture(u_texture, v_uv);
     o_color = vec4(c.rgb, c.a * cover);

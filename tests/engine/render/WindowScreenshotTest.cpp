@@ -104,12 +104,23 @@ TEST(WindowScreenshot, DrawsTheSceneAndPlacesWidgetsByTheirRects) {
     EXPECT_TRUE(cyan(470, 810));   // top right
     EXPECT_TRUE(cyan(470, 870));   // bottom right
     EXPECT_TRUE(cyan(410, 870));   // bottom left
+
+    // The sprite shows the right way up (its top half is red), and a sprite that does not exist draws as
+    // its colour after a warning that names the file.
+    auto is = [&](int x, int row, Rgb want) {
+        const Rgb c = At(*image, x, row);
+        return std::abs(c.r - want.r) < 16 && std::abs(c.g - want.g) < 16 && std::abs(c.b - want.b) < 16;
+    };
+    EXPECT_TRUE(is(240, 830, {255, 0, 0}));
+    EXPECT_TRUE(is(240, 890, {0, 255, 0}));
+    EXPECT_TRUE(is(220, 780, {255, 255, 0}));
+    EXPECT_NE(ReadAll(dir / "log.txt").find("no_such_sprite.png"), std::string::npos);
     fs::remove_all(dir);
 }
 
 TEST(WindowScreenshot, WithoutADisplayTheGameRunsHeadless) {
     const fs::path dir = Scratch();
-    const std::string command = std::string(kChildEnv) + "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 '" + DORVANE_EXECUTABLE +
+    const std::string command = std::string(kChildEnv) + "env -u DISPLAY -u WAYLAND_DISPLAY '" + DORVANE_EXECUTABLE +
                                 "' --content '" + DORVANE_RENDER_TEST_CONTENT + "' --data-dir '" + (dir / "data").string() +
                                 "' --frames 5 > '" + (dir / "log.txt").string() + "' 2>&1";
     const int status = std::system(command.c_str());

@@ -1,0 +1,264 @@
+// The renderer's pixels, drawn in this process into a hidden window's context. These need a display:
+// without one, RendererUnderVirtualDisplay runs this same program again under xvfb-run for them.
+#include "engine/camera/Camera.h"
+#include "engine/camera/CameraSystem.h"
+#include "engine/core/World.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/GlWindow.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Material.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
+
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace engine;
+
+constexpr int kW = 200, kH = 100;
+
+struct Rgb {
+    int r, g, b;
+    bool Near(Rgb o, int tolerance = 12) const {
+        return std::abs(r - o.r) <= tolerance && std::abs(g - o.g) <= tolerance && std::abs(b - o.b) <= tolerance;
+    }
+};
+constexpr Rgb kWhite{255, 255, 255};
+constexpr Rgb kBlack{0, 0, 0};
+constexpr Rgb kRed{255, 0, 0};
+
+class RendererGl : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display here; RendererUnderVirtualDisplay runs these";
+        std::string error;
+        render::WindowOptions options;
+        options.width = kW;
+        options.height = kH;
+        options.hidden = true;
+        window = render::GlWindow::Open(options, error);
+        ASSERT_TRUE(window) << error;
+        render::RendererOptions rendererOptions;
+        rendererOptions.clearColor = Color::White();
+        renderer = render::Renderer::Create(rendererOptions, error);
+        ASSERT_TRUE(renderer) << error;
+        world = std::make_unique<World>();
+        world->CreateScene("Test");
+        world->AddSystem<PhysicsWorld>(*world);
+        CameraSystem::Install(*world).SetScreenSize(kW, kH);
+        ui = &world->AddSystem<UISystem>(*world);
+        ui->SetScreenSize({kW, kH});
+    }
+    void TearDown() override {
+        world.reset();
+        renderer.reset();
+        window.reset();
+    }
+
+    SceneObject& Canvas(RenderMode mode = RenderMode::ScreenSpaceOverlay) {
+        SceneObject& c = world->CreateObject("Canvas");
+        c.AddComponent<RectTransform>();
+        c.AddComponent<engine::Canvas>()->SetRenderMode(mode);
+        return c;
+    }
+    // An element at pixel rect (x, y, w, h) from the bottom-left of its parent.
+    SceneObject& Element(SceneObject& parent, float x, float y, float w, float h) {
+        SceneObject& o = world->CreateObject("Element", &parent);
+        auto* rect = o.AddComponent<RectTransform>();
+        rect->SetAnchors({0, 0}, {0, 0});
+        rect->SetPivot({0, 0});
+        rect->SetAnchoredPosition({x, y});
+        rect->SetSizeDelta({w, h});
+        return o;
+    }
+    Camera& MainCamera(const Vec3& position) {
+        SceneObject& eye = world->CreateObject("Eye");
+        eye.SetTag(Camera::kMainCameraTag);
+        eye.GetTransform().SetPosition(position);
+        return *eye.AddComponent<Camera>();
+    }
+    void Draw() {
+        world->Frame(1.0 / 60.0);
+        renderer->RenderWorld(*world, kW, kH);
+        frame = renderer->Capture();
+        ASSERT_TRUE(frame);
+    }
+    // x, y from the bottom-left, as GL reads.
+    Rgb At(int x, int y) const {
+        const auto* p = &frame->rgb[static_cast<std::size_t>((y * frame->width + x) * 3)];
+        return {p[0], p[1], p[2]};
+    }
+
+    std::unique_ptr<render::GlWindow> window;
+    std::unique_ptr<render::Renderer> renderer;
+    std::unique_ptr<World> world;
+    UISystem* ui = nullptr;
+    std::optional<render::CapturedFrame> frame;
+};
+
+TEST_F(RendererGl, RadialMaskCoversTheScreenOutsideACircleThatFollowsRadius) {
+    SceneObject& canvas = Canvas();
+    auto* mask = Element(canvas, 0, 0, kW, kH).AddComponent<Image>();
+    mask->SetColor(Color::Black());
+    auto material = std::make_shared<Material>("RadialMask [Dynamic]", "RadialMask");
+    const float diagonal = std::sqrt(static_cast<float>(kW * kW + kH * kH));
+    material->SetFloat("_RadiusMax", diagonal);
+    mask->SetMaterial(material);
+    struct Case {
+        float radius;
+        Rgb centre, nearEdge, corner;
+    };
+    // Half open: a circle of a quarter of the diagonal (about 56 pixels) around the centre.
+    const Case cases[] = {{0.0f, kBlack, kBlack, kBlack}, {0.5f, kWhite, kBlack, kBlack}, {1.0f, kWhite, kWhite, kWhite}};
+    for (const Case& c : cases) {
+        material->SetFloat("_Radius", c.radius);
+        Draw();
+        EXPECT_TRUE(At(100, 50).Near(c.centre)) << c.radius;
+        EXPECT_TRUE(At(100 + 40, 50).Near(c.centre)) << c.radius;  // inside the half-open circle
+        EXPECT_TRUE(At(100 + 70, 50).Near(c.nearEdge)) << c.radius;
+        EXPECT_TRUE(At(1, 1).Near(c.corner)) << c.radius;
+    }
+}
+
+TEST_F(RendererGl, GroupAlphaBlendsAndMasksClip) {
+    SceneObject& canvas = Canvas();
+    SceneObject& faded = Element(canvas, 10, 10, 40, 40);
+    faded.AddComponent<CanvasGroup>()->SetAlpha(0.5f);
+    Element(faded, 0, 0, 40, 40).AddComponent<Image>()->SetColor({1, 0, 0, 1});
+    SceneObject& viewport = Element(canvas, 100, 10, 50, 50);
+    viewport.AddComponent<RectMask2D>();
+    Element(viewport, 25, 0, 80, 50).AddComponent<Image>()->SetColor({1, 0, 0, 1});  // runs past the mask's right edge
+    Draw();
+    EXPECT_TRUE(At(30, 30).Near({255, 128, 128}));
+    EXPECT_TRUE(At(140, 30).Near(kRed));
+    EXPECT_TRUE(At(160, 30).Near(kWhite));  // clipped
+    EXPECT_TRUE(At(5, 5).Near(kWhite));
+}
+
+TEST_F(RendererGl, TextDrawsGlyphsInsideItsRect) {
+    SceneObject& canvas = Canvas();
+    auto* text = Element(canvas, 20, 20, 160, 60).AddComponent<Text>();
+    text->SetText("<b>WW</b>");
+    text->SetFontSize(40);
+    text->SetColor(Color::Black());
+    text->SetAlignment(TextAlignment::Center);
+    Draw();
+    int inside = 0, outside = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            if (At(x, y).Near(kWhite, 40)) continue;
+            (x >= 20 && x < 180 && y >= 20 && y < 80 ? inside : outside)++;
+        }
+    EXPECT_GT(inside, 200);
+    EXPECT_EQ(outside, 0);
+}
+
+TEST_F(RendererGl, ScenePrimitivesFollowTheCameraAndItsCullingMask) {
+    Camera& camera = MainCamera({0, 0, -5});
+    SceneObject& crate = world->CreateObject("Crate");
+    crate.SetLayer(4);
+    crate.AddComponent<BoxCollider>()->SetSize({2, 2, 2});
+    Draw();
+    EXPECT_FALSE(At(100, 50).Near(kWhite, 30));  // the box fills the middle
+    EXPECT_TRUE(At(2, 2).Near(kWhite));           // the clear colour around it
+    camera.m_CullingMask = ~(1u << 4);
+    Draw();
+    EXPECT_TRUE(At(100, 50).Near(kWhite));
+    camera.m_CullingMask = ~0u;
+    crate.GetTransform().SetPosition({0, 0, -10});  // behind the camera
+    Draw();
+    EXPECT_TRUE(At(100, 50).Near(kWhite));
+}
+
+TEST_F(RendererGl, WorldSpaceCanvasesAndParticlesDrawThroughTheCamera) {
+    MainCamera({0, 0, -10});
+    SceneObject& sign = Canvas(RenderMode::WorldSpace);
+    sign.GetTransform().SetLocalScale(Vec3(0.01f));  // 100 canvas units a metre
+    sign.GetComponent<RectTransform>()->SetSizeDelta({200, 200});
+    SceneObject& panel = world->CreateObject("Panel", &sign);
+    panel.AddComponent<RectTransform>()->SetSizeDelta({200, 200});
+    panel.AddComponent<Image>()->SetColor({1, 0, 0, 1});
+    SceneObject& sparks = world->CreateObject("Sparks");
+    sparks.GetTransform().SetPosition({3, 0, 0});
+    auto* particles = sparks.AddComponent<ParticleSystem>();
+    particles->m_StartSpeed = 0.0f;
+    particles->m_StartSize = 1.0f;
+    particles->m_StartColor = {0, 0, 1, 1};
+    particles->m_Shape = ParticleShape::Point;
+    particles->Emit(1);
+    Draw();
+    EXPECT_TRUE(At(100, 50).Near(kRed));
+    EXPECT_TRUE(At(2, 2).Near(kWhite));
+    // x = 3 at depth 10 with a 60 degree lens: 100 + 3 / (10 tan 30°) × 50 pixels ≈ 126
+    const Rgb spark = At(126, 50);
+    EXPECT_GT(spark.b, spark.r + 60);
+}
+
+TEST_F(RendererGl, LeavesTheGlStateAsItFoundIt) {
+    SceneObject& canvas = Canvas();
+    Element(canvas, 0, 0, 50, 50).AddComponent<Image>();
+    MainCamera({0, 0, -5});
+    world->CreateObject("Crate").AddComponent<BoxCollider>();
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(1, 2, 3, 4);
+    glViewport(5, 6, 7, 8);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    Draw();
+    GLint scissor[4], viewport[4], framebuffer = -1, program = -1, vao = -1;
+    glGetIntegerv(GL_SCISSOR_BOX, scissor);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vao);
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
+    EXPECT_EQ(scissor[2], 3);
+    EXPECT_EQ(viewport[0], 5);
+    EXPECT_EQ(framebuffer, 0);
+    EXPECT_EQ(program, 0);
+    EXPECT_EQ(vao, 0);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST(RendererUnderVirtualDisplay, RunsTheGlTests) {
+    if (std::getenv("DISPLAY") != nullptr) GTEST_SKIP() << "a display is here: the GL tests ran directly";
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    char self[4096] = {};
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
+    ASSERT_GT(n, 0);
+    const std::string log = ::testing::TempDir() + "dorvane-render-gl-" + std::to_string(::getpid()) + ".log";
+    const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 640x480x24' '") + self +
+                                "' --gtest_filter='RendererGl.*' > '" + log + "' 2>&1";
+    const int status = std::system(command.c_str());
+    std::string output;
+    if (FILE* f = std::fopen(log.c_str(), "r")) {
+        char buffer[4096];
+        std::size_t got;
+        while ((got = std::fread(buffer, 1, sizeof(buffer), f)) > 0) output.append(buffer, got);
+        std::fclose(f);
+    }
+    std::remove(log.c_str());
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_EQ(output.find("[  SKIPPED ]"), std::string::npos) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 6 tests"), std::string::npos) << output;
+}
+
+}  // namespace
