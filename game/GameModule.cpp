@@ -1,0 +1,199 @@
+#include "game/GameModule.h"
+
+#include "engine/app/CommandLine.h"
+#include "engine/app/Engine.h"
+#include "engine/base/Log.h"
+#include "engine/core/World.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "framework/KorvaAnalytics.h"
+#include "framework/RegisterFrameworkTypes.h"
+#include "framework/RegisterFrameworkUiTypes.h"
+#include "framework/SceneTransition.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/RegisterFlowTypes.h"
+#include "game/flow/SceneLoader.h"
+#include "game/progression/RegisterProgressionTypes.h"
+#include "game/services/AnalyticsController.h"
+#include "game/services/RegisterServicesTypes.h"
+#include "game/ui/RegisterUiTypes.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Dorvane {
+
+void RegisterGameTypes() {
+    KorvaKit::RegisterFrameworkTypes();
+    KorvaKit::RegisterFrameworkUiTypes();
+    engine::TypeOf<KorvaKit::SceneLoading::SceneTransition>();
+    RegisterProgressionTypes();
+    RegisterServicesTypes();
+    RegisterFlowTypes();
+    RegisterGameUiTypes();
+}
+
+namespace {
+
+using Analytics::AnalyticsController;
+using KorvaKit::Analytics::KorvaAnalytics;
+using KorvaKit::SceneLoading::SceneTransition;
+
+struct SentEvent {
+    std::string kind;
+    std::string name;
+    std::optional<double> value;
+};
+
+// Listens to the analytics hub beside the real adapter, for the run's report.
+class ReportAdapter final : public KorvaKit::Analytics::Adapter::KorvaAnalyticsAdapter {
+public:
+    explicit ReportAdapter(std::vector<SentEvent>& sink) : events(sink) {}
+    void Init() override {}
+    void TrackLevelStart(std::string_view p1, std::string_view p2) override { Add("levelStart", Join(p1, p2)); }
+    void TrackLevelCompleted(std::string_view p1, std::string_view p2, int score) override { Add("levelComplete", Join(p1, p2), score); }
+    void TrackLevelFailed(std::string_view p1, std::string_view p2, int score) override { Add("levelFail", Join(p1, p2), score); }
+    void TrackResourceEarning(std::string_view currency, float amount, std::string_view type, std::string_view id) override {
+        Add("resourceEarning", std::string(currency) + ":" + std::string(type) + ":" + std::string(id), amount);
+    }
+    void TrackResourceSpending(std::string_view currency, float amount, std::string_view type, std::string_view id) override {
+        Add("resourceSpending", std::string(currency) + ":" + std::string(type) + ":" + std::string(id), amount);
+    }
+    void TrackDesignEvent(std::string_view eventType, float value) override { Add("design", std::string(eventType), value); }
+    void TrackDesignEvent(std::string_view eventType) override { Add("design", std::string(eventType)); }
+    void TrackDesignEvent(std::string_view eventType, const std::optional<KorvaKit::Analytics::Adapter::AnalyticsData>&, bool) override {
+        Add("design", std::string(eventType));
+    }
+
+private:
+    static std::string Join(std::string_view a, std::string_view b) { return std::string(a) + ":" + std::string(b); }
+    void Add(std::string kind, std::string name, std::optional<double> value = std::nullopt) {
+        events.push_back({std::move(kind), std::move(name), value});
+    }
+    std::vector<SentEvent>& events;
+};
+
+class DorvaneModule final : public engine::GameModule {
+public:
+    void RegisterTypes() override { RegisterGameTypes(); }
+
+    void Install(engine::Engine&, const engine::RunOptions& options) override {
+        playLevel = options.playLevel;
+        script = options.script;
+        if (!script.empty() && script != "complete" && script != "fail")
+            engine::log::Warning("dorvane: unknown script \"{}\" (known: complete, fail)", script);
+    }
+
+    void AfterFrame(engine::Engine&) override {
+        Attach();
+        if (phase == Phase::Booting && loadsFinished >= 1) {
+            if (!playLevel) {
+                phase = Phase::Done;
+            } else if (LevelManager* levels = LevelManager::Instance; levels && levels->PlayLevel(*playLevel)) {
+                missionScene = levels->GetCurrentLevelData()->PrimarySceneRef.key;
+                phase = Phase::LoadingMission;
+            } else {
+                failure = "mission " + std::to_string(*playLevel) + " could not start";
+                phase = Phase::Done;
+            }
+        } else if (phase == Phase::LoadingMission && loadsFinished >= 2) {
+            if (std::find(scenes.begin(), scenes.end(), missionScene) == scenes.end()) {
+                failure = "the mission scene \"" + missionScene + "\" was not shown";
+                phase = Phase::Done;
+            } else if (script.empty()) {
+                phase = Phase::Done;
+            } else {
+                PlayOutcome();
+                phase = Phase::ReturningToMenu;
+                if (LevelManager* levels = LevelManager::Instance) levels->LoadMainMenu();
+            }
+        } else if (phase == Phase::ReturningToMenu && loadsFinished >= 3) {
+            phase = Phase::Done;
+        }
+    }
+
+    // Done once the last transition has settled, so its reveal is in the report.
+    bool Finished(const engine::Engine&) const override { return phase == Phase::Done && !SceneTransition::IsSceneTransiting; }
+
+    void WriteReport(const engine::Engine&, nlohmann::json& report) const override {
+        report["sceneOrder"] = scenes;
+        nlohmann::json transitions = nlohmann::json::array();
+        for (const auto& [kind, at] : transitionTimes) transitions.push_back({{"kind", kind}, {"at", at}});
+        report["transition"] = transitions;
+        nlohmann::json analytics = nlohmann::json::array();
+        for (const SentEvent& event : events) {
+            nlohmann::json entry{{"kind", event.kind}, {"event", event.name}};
+            if (event.value) entry["value"] = *event.value;
+            analytics.push_back(entry);
+        }
+        report["analyticsEvents"] = analytics;
+        report["savedCompletedLevels"] = engine::PlayerPrefs::GetInt(LevelManager::kTotalLevelCompletedKey, 0);
+        if (playLevel) report["playLevel"] = *playLevel;
+        if (!script.empty()) report["script"] = script;
+        report["reachedEnd"] = phase == Phase::Done && failure.empty();
+        if (!failure.empty()) report["failure"] = failure;
+    }
+
+    int ExitCode(const engine::Engine&) const override { return phase == Phase::Done && failure.empty() ? 0 : 1; }
+
+private:
+    enum class Phase { Booting, LoadingMission, ReturningToMenu, Done };
+
+    // Follows the persistent objects once start-up has created them.
+    static double Now() {
+        engine::World* world = engine::World::CurrentOrNull();
+        return world ? world->GetTime().UnscaledTime() : 0.0;
+    }
+
+    void Attach() {
+        if (SceneLoader* loader = SceneLoader::Instance; loader && loader != watchedLoader) {
+            watchedLoader = loader;
+            loader->Listen(loader->OnSceneLoaded, [this](const std::string& name) { scenes.push_back(name); });
+            loader->Listen(loader->OnLoadFinished, [this] { ++loadsFinished; });
+        }
+        if (SceneTransition* transition = SceneTransition::Instance; transition && transition != watchedTransition) {
+            watchedTransition = transition;
+            transition->Listen(transition->OnSceneTransitionOutCompleted, [this] { transitionTimes.emplace_back("covered", Now()); });
+            transition->Listen(transition->OnSceneTransitionInCompleted, [this] { transitionTimes.emplace_back("revealed", Now()); });
+        }
+        if (AnalyticsController* analytics = AnalyticsController::Instance; analytics && analytics != watchedAnalytics) {
+            watchedAnalytics = analytics;
+            KorvaAnalytics::AddAdapter(std::make_shared<ReportAdapter>(events));
+        }
+    }
+
+    // What the mission's controller will do once it exists: start, clear one room, then win or lose.
+    void PlayOutcome() {
+        LevelManager* levels = LevelManager::Instance;
+        if (!levels) return;
+        const Data::WeaponClass weaponClass = levels->CurrentLevelFirstWeaponClass().value_or(Data::WeaponClass::Pistol);
+        levels->LevelStarted(weaponClass);
+        levels->RoomStarted();
+        if (script == "complete") {
+            levels->RoomCompleted();
+            levels->LevelCompleted(weaponClass);
+        } else if (script == "fail") {
+            levels->LevelFailed(AnalyticsController::FailedType::PlayerDied, weaponClass);
+        }
+    }
+
+    std::optional<int> playLevel;
+    std::string script;
+    Phase phase = Phase::Booting;
+    int loadsFinished = 0;
+    std::string missionScene;
+    std::string failure;
+    std::vector<std::string> scenes{"Boot"};
+    std::vector<std::pair<std::string, double>> transitionTimes;
+    std::vector<SentEvent> events;
+    const SceneLoader* watchedLoader = nullptr;
+    const SceneTransition* watchedTransition = nullptr;
+    const AnalyticsController* watchedAnalytics = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<engine::GameModule> MakeGameModule() { return std::make_unique<DorvaneModule>(); }
+
+}  // namespace Dorvane

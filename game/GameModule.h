@@ -1,0 +1,19 @@
+#pragma once
+// The game as the app runs it: its types, and what a headless run does and reports. With --play-level N
+// a headless run boots, reaches the main menu, starts mission N through LevelManager::PlayLevel and ends
+// once the mission is shown; the report lists the scenes in load order, the transition's cover and
+// reveal times, the analytics events sent and the saved completed-level count. With --script
+// "complete" or "fail" the run then plays the mission's outcome through the level manager (standing in
+// for the mission's own controller) and returns to the main menu.
+#include "engine/app/GameModule.h"
+
+#include <memory>
+
+namespace Dorvane {
+
+// Every framework and game type, for the app and for tests.
+void RegisterGameTypes();
+
+std::unique_ptr<engine::GameModule> MakeGameModule();
+
+}  // namespace Dorvane

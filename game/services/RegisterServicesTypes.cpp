@@ -1,0 +1,19 @@
+#include "game/services/RegisterServicesTypes.h"
+
+#include "game/services/AnalyticsController.h"
+
+namespace Dorvane {
+
+void RegisterServicesTypes() {
+    using Analytics::AnalyticsController;
+    engine::TypeOf<AnalyticsController>();
+    engine::RegisterEnum<AnalyticsController::FailedType>(
+        {{"PlayerDied", 0}, {"HostageByPlayer", 1}, {"HostageByEnemy", 2}, {"HostageByExplosive", 3}});
+    engine::RegisterEnum<AnalyticsController::WeaponBuyType>({{"Currency", 0}, {"Ad", 1}});
+    std::vector<std::pair<std::string, int>> buttons;
+    for (int i = 0; i <= static_cast<int>(AnalyticsController::TrackedButtons::ScopeToggle); ++i)
+        buttons.emplace_back(AnalyticsController::TrackedButtonName(static_cast<AnalyticsController::TrackedButtons>(i)), i);
+    engine::RegisterEnum<AnalyticsController::TrackedButtons>(std::move(buttons));
+}
+
+}  // namespace Dorvane
