@@ -9,6 +9,7 @@
 #include "framework/RandomPoints.h"
 #include "framework/RaycastPaddingHelper.h"
 #include "framework/RegisterFrameworkUiTypes.h"
+#include "framework/SceneLoader.h"
 #include "framework/SwipeEventListeners.h"
 #include "framework/TapEventListeners.h"
 #include "framework/Timer.h"
@@ -24,6 +25,7 @@ void RegisterFrameworkTypes() {
     engine::TypeOf<Timer>();
     engine::TypeOf<CollectionTimer>();
     engine::TypeOf<Helper::TransformOffset>();
+    engine::TypeOf<KorvaKit::SceneSerialization::SerializedSceneAsset>();
 
     // enums
     engine::RegisterEnum<AnimatorParamType>({{"Int", 0}, {"Float", 1}, {"Bool", 2}, {"Trigger", 3}});
@@ -37,6 +39,7 @@ void RegisterFrameworkTypes() {
     engine::TypeOf<SwipeEventListeners>();
     engine::TypeOf<TapEventListeners>();
     engine::TypeOf<RaycastPaddingHelper>();
+    engine::TypeOf<KorvaKit::SceneLoading::SceneLoader>();
 
     // data assets
     engine::TypeOf<GameEvent<>>();
