@@ -140,8 +140,10 @@ bool Renderer::Init(std::string& error) {
     GlStateScope scope;
     glGenVertexArrays(1, &m_sceneVao);
     glGenBuffers(1, &m_sceneVbo);
+    glGenBuffers(1, &m_sceneIbo);
     glBindVertexArray(m_sceneVao);
     glBindBuffer(GL_ARRAY_BUFFER, m_sceneVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_sceneIbo);  // part of the vertex array's state
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(SceneVertex), reinterpret_cast<void*>(offsetof(SceneVertex, position)));
     glEnableVertexAttribArray(1);
@@ -171,6 +173,7 @@ Renderer::~Renderer() {
     m_glyphs.reset();
     m_textures.reset();
     glDeleteBuffers(1, &m_sceneVbo);
+    glDeleteBuffers(1, &m_sceneIbo);
     glDeleteBuffers(1, &m_spriteVbo);
     glDeleteVertexArrays(1, &m_sceneVao);
     glDeleteVertexArrays(1, &m_spriteVao);
@@ -211,15 +214,23 @@ void Renderer::EnsureTarget(int width, int height) {
 
 void Renderer::UploadScene() {
     m_sceneUpload.clear();
+    m_indexUpload.clear();
     m_sceneUpload.reserve(m_geometry.VertexCount());
+    m_indexUpload.reserve(m_geometry.IndexCount());
     for (int layer = 0; layer < SceneGeometry::kLayers; ++layer) {
-        const auto& vertices = m_geometry.Layer(layer);
-        m_layerRanges[layer] = {static_cast<GLint>(m_sceneUpload.size()), static_cast<GLsizei>(vertices.size())};
-        m_sceneUpload.insert(m_sceneUpload.end(), vertices.begin(), vertices.end());
+        const LayerMesh& mesh = m_geometry.Layer(layer);
+        const auto base = static_cast<std::uint32_t>(m_sceneUpload.size());
+        m_layerRanges[layer] = {m_indexUpload.size(), static_cast<GLsizei>(mesh.indices.size())};
+        m_sceneUpload.insert(m_sceneUpload.end(), mesh.vertices.begin(), mesh.vertices.end());
+        for (std::uint32_t index : mesh.indices) m_indexUpload.push_back(base + index);
     }
+    glBindVertexArray(m_sceneVao);
     glBindBuffer(GL_ARRAY_BUFFER, m_sceneVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_sceneUpload.size() * sizeof(SceneVertex)), m_sceneUpload.data(),
                  GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_indexUpload.size() * sizeof(std::uint32_t)),
+                 m_indexUpload.data(), GL_STREAM_DRAW);
+    glBindVertexArray(0);
 }
 
 void Renderer::RenderWorld(World& world, int width, int height) {
@@ -293,10 +304,10 @@ void Renderer::DrawCamera(World& world, Camera& camera, bool clearDepth) {
             ++layer;
             continue;
         }
-        const GLint first = m_layerRanges[layer].first;
+        const std::size_t first = m_layerRanges[layer].first;
         GLsizei count = 0;
         while (layer < SceneGeometry::kLayers && InMask(mask, layer)) count += m_layerRanges[layer++].count;
-        glDrawArrays(GL_TRIANGLES, first, count);
+        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<void*>(first * sizeof(std::uint32_t)));
         ++m_stats.drawCalls;
     }
     glBindVertexArray(0);

@@ -90,15 +90,16 @@ private:
     GLint m_sceneViewProjection = -1, m_sceneLight = -1;
     GLint m_spriteMatrix = -1, m_spriteTexture = -1, m_spriteAlpha = -1;
     GLint m_maskMatrix = -1, m_maskTexture = -1, m_maskCenter = -1, m_maskRadius = -1, m_maskOpen = -1;
-    GLuint m_sceneVao = 0, m_sceneVbo = 0, m_spriteVao = 0, m_spriteVbo = 0;
+    GLuint m_sceneVao = 0, m_sceneVbo = 0, m_sceneIbo = 0, m_spriteVao = 0, m_spriteVbo = 0;
 
     SceneGeometry m_geometry;
     struct LayerRange {
-        GLint first = 0;
+        std::size_t first = 0;  // in indices
         GLsizei count = 0;
     };
     LayerRange m_layerRanges[SceneGeometry::kLayers];
     std::vector<SceneVertex> m_sceneUpload;
+    std::vector<std::uint32_t> m_indexUpload;
     SpriteBatch m_batch;
 
     std::unique_ptr<TextureCache> m_textures;

@@ -95,26 +95,35 @@ Color ColorForObject(const SceneObject& object, const CharacterPalette& palette)
 }
 
 void SceneGeometry::Clear() {
-    for (auto& layer : m_layers) layer.clear();
+    for (auto& layer : m_layers) layer.Clear();
     m_primitives = 0;
 }
 
 std::size_t SceneGeometry::VertexCount() const {
     std::size_t n = 0;
-    for (const auto& layer : m_layers) n += layer.size();
+    for (const auto& layer : m_layers) n += layer.vertices.size();
+    return n;
+}
+
+std::size_t SceneGeometry::IndexCount() const {
+    std::size_t n = 0;
+    for (const auto& layer : m_layers) n += layer.indices.size();
     return n;
 }
 
 void SceneGeometry::AddMesh(const MeshData& mesh, const Mat4& model, const Color& color, int layer) {
     if (mesh.indices.empty()) return;
-    auto& out = m_layers[static_cast<std::size_t>(std::clamp(layer, 0, kLayers - 1))];
-    m_scratch.resize(mesh.positions.size());
-    for (std::size_t i = 0; i < mesh.positions.size(); ++i) m_scratch[i] = Vec3(model * Vec4(mesh.positions[i], 1.0f));
+    LayerMesh& out = m_layers[static_cast<std::size_t>(std::clamp(layer, 0, kLayers - 1))];
+    const auto base = static_cast<std::uint32_t>(out.vertices.size());
+    const auto count = static_cast<std::uint32_t>(mesh.positions.size());
     const std::uint32_t packed = PackColor(color);
-    out.reserve(out.size() + mesh.indices.size());
-    for (std::uint32_t index : mesh.indices) {
-        if (index >= m_scratch.size()) continue;
-        out.push_back({m_scratch[index], packed});
+    out.vertices.reserve(out.vertices.size() + count);
+    for (const Vec3& p : mesh.positions) out.vertices.push_back({Vec3(model * Vec4(p, 1.0f)), packed});
+    out.indices.reserve(out.indices.size() + mesh.indices.size());
+    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        const std::uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
+        if (a >= count || b >= count || c >= count) continue;  // a content mesh with a bad index loses that triangle
+        out.indices.insert(out.indices.end(), {base + a, base + b, base + c});
     }
     ++m_primitives;
 }

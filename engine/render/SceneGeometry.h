@@ -1,6 +1,6 @@
 #pragma once
 // What the scene pass draws, gathered from the world each frame without touching OpenGL: flat-coloured
-// triangles in world space, grouped by layer so each camera draws only the layers in its culling mask.
+// indexed triangles in world space, grouped by layer so each camera draws only the layers in its culling mask.
 //
 // An object with an enabled MeshRenderer shows its meshes; any other object shows its enabled colliders
 // (box, sphere, capsule, character controller, mesh). Triggers are volumes, not things: they are left
@@ -25,6 +25,13 @@ namespace engine::render {
 struct SceneVertex {
     Vec3 position;
     std::uint32_t color;  // RGBA8, red in the lowest byte
+};
+
+// One layer's triangles: indices into its own vertices, three a triangle.
+struct LayerMesh {
+    std::vector<SceneVertex> vertices;
+    std::vector<std::uint32_t> indices;
+    void Clear() { vertices.clear(), indices.clear(); }
 };
 
 std::uint32_t PackColor(const Color& c);
@@ -63,17 +70,17 @@ public:
     // A capsule from its world centre, axis (unit), radius and total height.
     void AddCapsule(const Vec3& center, const Quat& rotation, float radius, float height, const Color& color, int layer);
 
-    const std::vector<SceneVertex>& Layer(int layer) const { return m_layers[static_cast<std::size_t>(layer)]; }
+    const LayerMesh& Layer(int layer) const { return m_layers[static_cast<std::size_t>(layer)]; }
     std::size_t VertexCount() const;
+    std::size_t IndexCount() const;
     std::size_t PrimitiveCount() const { return m_primitives; }
 
 private:
     void CollectObject(SceneObject& object, const SceneGeometryOptions& options);
     const MeshData& Capsule(float radius, float height);
 
-    std::array<std::vector<SceneVertex>, kLayers> m_layers;
+    std::array<LayerMesh, kLayers> m_layers;
     std::size_t m_primitives = 0;
-    std::vector<Vec3> m_scratch;
     std::map<std::pair<int, int>, MeshData> m_capsules;  // by radius and height in millimetres
 };
 

@@ -30,7 +30,7 @@ protected:
     // The colours present on a layer.
     std::vector<Color> ColorsOn(int layer) const {
         std::vector<Color> out;
-        for (const auto& v : geometry.Layer(layer)) {
+        for (const auto& v : geometry.Layer(layer).vertices) {
             const Color c = render::UnpackColor(v.color);
             if (out.empty() || !(out.back() == c)) out.push_back(c);
         }
@@ -87,8 +87,8 @@ TEST_F(SceneGeometryTest, CollidersBecomeTrianglesOnTheirLayerWhereTheyStand) {
 
     geometry.Collect(world);
     EXPECT_EQ(geometry.PrimitiveCount(), 2u);
-    const auto& crateVertices = geometry.Layer(3);
-    ASSERT_EQ(crateVertices.size(), 36u);
+    const auto& crateVertices = geometry.Layer(3).vertices;
+    ASSERT_EQ(geometry.Layer(3).indices.size(), 36u);
     Vec3 lo(1e9f), hi(-1e9f);
     for (const auto& v : crateVertices) lo = glm::min(lo, v.position), hi = glm::max(hi, v.position);
     // centre (0, 1, 0) and size (1, 2, 3), both scaled by 2, at x = 10
@@ -97,9 +97,9 @@ TEST_F(SceneGeometryTest, CollidersBecomeTrianglesOnTheirLayerWhereTheyStand) {
     EXPECT_NEAR(lo.y, 0.0f, 1e-4f);
     EXPECT_NEAR(hi.y, 4.0f, 1e-4f);
     EXPECT_NEAR(hi.z - lo.z, 6.0f, 1e-4f);
-    ASSERT_FALSE(geometry.Layer(17).empty());
+    ASSERT_FALSE(geometry.Layer(17).indices.empty());
     EXPECT_TRUE(Near(ColorsOn(17).front(), palette.bandit));
-    EXPECT_TRUE(geometry.Layer(0).empty());
+    EXPECT_TRUE(geometry.Layer(0).indices.empty());
 
     render::SceneGeometryOptions withTriggers;
     withTriggers.drawTriggers = true;
@@ -115,7 +115,7 @@ TEST_F(SceneGeometryTest, AMeshRendererReplacesTheCollidersLookAndTakesItsParame
     renderer->SetColor({0.2f, 0.4f, 0.6f, 1.0f});
     geometry.Collect(world);
     EXPECT_EQ(geometry.PrimitiveCount(), 1u);
-    EXPECT_GT(geometry.Layer(0).size(), 36u);  // the sphere, not the box
+    EXPECT_GT(geometry.Layer(0).indices.size(), 36u);  // the sphere, not the box
     EXPECT_TRUE(Near(ColorsOn(0).front(), renderer->GetColor()));
 
     struct Case {
@@ -140,7 +140,7 @@ TEST_F(SceneGeometryTest, AMeshRendererReplacesTheCollidersLookAndTakesItsParame
 
     renderer->SetEnabled(false);  // a hidden renderer gives the collider its look back
     geometry.Collect(world);
-    EXPECT_EQ(geometry.Layer(0).size(), 36u);
+    EXPECT_EQ(geometry.Layer(0).indices.size(), 36u);
 }
 
 }  // namespace
