@@ -3,9 +3,11 @@
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraSystem.h"
 #include "engine/core/World.h"
+#include "engine/device/DebugConsole.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/DebugConsoleOverlay.h"
 #include "engine/render/GlWindow.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
@@ -238,6 +240,37 @@ TEST_F(RendererGl, LeavesTheGlStateAsItFoundIt) {
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+TEST_F(RendererGl, DebugConsolePageDrawsEveryOptionKindOverTheGame) {
+    device::DebugConsole console;
+    bool toggle = true;
+    int count = 3;
+    float speed = 1.5f;
+    console.AddAction("Cheats", "Win mission", [] {});
+    console.AddToggle("Cheats", "God mode", [&] { return toggle; }, [&](bool v) { toggle = v; });
+    console.AddInt("Tuning", "Bandits", [&] { return count; }, [&](int v) { count = v; }, 0, 10);
+    console.AddFloat("Tuning", "Speed", [&] { return speed; }, [&](float v) { speed = v; });
+    console.AddInfo("loaded Boot");
+    std::string error;
+    auto overlay = render::DebugConsoleOverlay::Create(*window, error);
+    ASSERT_TRUE(overlay) << error;
+    Draw();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    renderer->Present(kW, kH);
+    console.SetVisible(true);
+    for (int i = 0; i < 3; ++i) overlay->Draw(console);  // ImGui settles its layout over a few frames
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kW * kH * 3));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, kW, kH, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    int dark = 0;  // ImGui's dark window over the white clear colour
+    for (std::size_t i = 0; i < pixels.size(); i += 3)
+        if (pixels[i] < 100 && pixels[i + 1] < 100 && pixels[i + 2] < 120) ++dark;
+    EXPECT_GT(dark, kW * kH / 10);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_TRUE(toggle);  // drawing alone changes nothing
+    overlay.reset();
+}
+
 TEST(RendererUnderVirtualDisplay, RunsTheGlTests) {
     if (std::getenv("DISPLAY") != nullptr) GTEST_SKIP() << "a display is here: the GL tests ran directly";
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
@@ -258,7 +291,7 @@ TEST(RendererUnderVirtualDisplay, RunsTheGlTests) {
     std::remove(log.c_str());
     EXPECT_EQ(status, 0) << output;
     EXPECT_EQ(output.find("[  SKIPPED ]"), std::string::npos) << output;
-    EXPECT_NE(output.find("[  PASSED  ] 6 tests"), std::string::npos) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 7 tests"), std::string::npos) << output;
 }
 
 }  // namespace
