@@ -278,7 +278,10 @@ TEST(RendererUnderVirtualDisplay, RunsTheGlTests) {
     const ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
     ASSERT_GT(n, 0);
     const std::string log = ::testing::TempDir() + "dorvane-render-gl-" + std::to_string(::getpid()) + ".log";
-    const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 640x480x24' '") + self +
+    // Each run starts its search for a free display at its own number: tests running side by side would
+    // otherwise race for the same one.
+    const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -n ") + std::to_string(100 + getpid() % 4000) +
+                                " -s '-screen 0 640x480x24' '" + self +
                                 "' --gtest_filter='RendererGl.*' > '" + log + "' 2>&1";
     const int status = std::system(command.c_str());
     std::string output;

@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -50,7 +52,9 @@ TEST(WindowScreenshot, DrawsTheSceneAndPlacesWidgetsByTheirRects) {
     if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed";
     const fs::path dir = Scratch();
     const fs::path shot = dir / "shot.png";
-    const std::string command = std::string(kChildEnv) + "xvfb-run -a -s '-screen 0 1280x1024x24' '" + DORVANE_EXECUTABLE +
+    // The display search starts at a number of this run's own, so tests side by side do not race for one.
+    const std::string command = std::string(kChildEnv) + "xvfb-run -a -n " + std::to_string(100 + ::getpid() % 4000) +
+                                " -s '-screen 0 1280x1024x24' '" + DORVANE_EXECUTABLE +
                                 "' --content '" + DORVANE_RENDER_TEST_CONTENT + "' --data-dir '" + (dir / "data").string() +
                                 "' --size 540x960 --screenshot '" + shot.string() + "' --frames 3 > '" + (dir / "log.txt").string() +
                                 "' 2>&1";
