@@ -9,5 +9,7 @@ namespace Dorvane::Tools {
 int RunExportWeapons(CommandContext& context);
 int RunImportWeapons(CommandContext& context);
 int RunImportCharacters(CommandContext& context);
+// The worlds' enemy health (column 2) and damage (column 6) multipliers, all worlds or none.
+int RunImportWorlds(CommandContext& context);
 
 }  // namespace Dorvane::Tools

@@ -17,6 +17,9 @@ constexpr std::array kCommands{
     ToolCommand{"import-characters", "[--content DIR] [--tables DIR]",
                 "read the character tables (default: <content>/tables/characters) into the character assets",
                 &RunImportCharacters},
+    ToolCommand{"import-worlds", "[--content DIR] [--table FILE] [--collection ID]",
+                "read the world table (default: <content>/tables/worlds.tsv) into the level collection's enemy multipliers",
+                &RunImportWorlds},
 };
 
 void PrintUsage(std::ostream& out) {

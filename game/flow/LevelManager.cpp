@@ -289,21 +289,17 @@ void LevelManager::LoadTutorialLevel() {
 
 // ---- authoring ----
 
-bool LevelManager::ImportWorldMapData(const std::string& tableText, std::vector<std::string>& problems) {
+bool LevelManager::ParseWorldMapTable(const std::string& tableText, std::size_t worldCount,
+                                      std::vector<std::pair<float, float>>& values, std::vector<std::string>& problems) {
+    values.clear();
     problems.clear();
-    if (!LevelCollection) {
-        problems.push_back("LevelCollection: not set");
-        return false;
-    }
     std::vector<std::string> lines;
     std::stringstream in(tableText);
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         lines.push_back(line);
     }
-    auto& worlds = LevelCollection->WorldMaps;
-    std::vector<std::pair<float, float>> values;
-    for (std::size_t k = 0; k < worlds.size(); ++k) {
+    for (std::size_t k = 0; k < worldCount; ++k) {
         const std::size_t lineNo = k + 1;  // line 0 is the header
         const std::string at = "line " + std::to_string(lineNo + 1);
         if (lineNo >= lines.size()) {
@@ -333,7 +329,18 @@ bool LevelManager::ImportWorldMapData(const std::string& tableText, std::vector<
         parse(6, damage);
         values.emplace_back(health, damage);
     }
-    if (!problems.empty()) return false;
+    return problems.empty();
+}
+
+bool LevelManager::ImportWorldMapData(const std::string& tableText, std::vector<std::string>& problems) {
+    problems.clear();
+    if (!LevelCollection) {
+        problems.push_back("LevelCollection: not set");
+        return false;
+    }
+    auto& worlds = LevelCollection->WorldMaps;
+    std::vector<std::pair<float, float>> values;
+    if (!ParseWorldMapTable(tableText, worlds.size(), values, problems)) return false;
     for (std::size_t k = 0; k < worlds.size(); ++k) worlds[k].SetEnemyData(values[k].first, values[k].second);
     return true;
 }

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Dorvane {
@@ -100,6 +101,9 @@ public:
     // world; column 2 health, column 6 damage). All or nothing: false with the problems when any line
     // is bad.
     bool ImportWorldMapData(const std::string& tableText, std::vector<std::string>& problems);
+    // The table's (health, damage) per world; false with every problem ("line 3, column 2: ...").
+    static bool ParseWorldMapTable(const std::string& tableText, std::size_t worldCount,
+                                   std::vector<std::pair<float, float>>& values, std::vector<std::string>& problems);
     void SetAllReward(int start, int end, int amount);
     void SetLevelScreenShot();
     std::string PrintAllLevelMission() const;

@@ -1,0 +1,224 @@
+// The level manager's counters against the saved store, across a restart; world lookup and enemy
+// multipliers on the real level collection; the analytics paths of a level's start, completion and
+// failure.
+#include "FlowTestSupport.h"
+
+#include "engine/base/Log.h"
+#include "engine/device/RecordingAnalytics.h"
+#include "engine/device/Services.h"
+#include "game/flow/LevelManager.h"
+#include "game/progression/RemoteConfigValues.h"
+#include "game/progression/WeaponInventory.h"
+#include "game/services/AnalyticsController.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Dorvane::LevelManager;
+using Dorvane::Analytics::AnalyticsController;
+using Dorvane::Data::WeaponClass;
+using flow_test::GameRun;
+
+LevelManager& Levels(GameRun& run) { return *run.Assets().Get<LevelManager>("LevelManager"); }
+int Saved(GameRun& run) { return run.H().GetEngine().Prefs().GetInt(LevelManager::kTotalLevelCompletedKey, -1); }
+
+TEST(Progression, CountersAreSavedNeverLoweredByReplaysAndRestoredAfterARestart) {
+    engine::LogCapture log;  // selecting a level with no scene loader logs that nothing loads
+    std::map<std::string, int> saved;
+    {
+        GameRun run;
+        LevelManager& levels = Levels(run);
+        EXPECT_EQ(levels.TotalLevelCompleted(), 0);
+        EXPECT_EQ(levels.CurrentLevelNumber(), 1);
+        EXPECT_EQ(levels.CurrentLevelIndex(), 0);
+        EXPECT_EQ(Saved(run), -1);
+
+        levels.SetLevelNumber(5);  // count 4
+        levels.LevelCompleted(WeaponClass::Pistol);
+        EXPECT_EQ(Saved(run), 5);
+        EXPECT_EQ(levels.CurrentLevelNumber(), 6);
+
+        // A replay of level 3 with 5 completed changes nothing saved and moves on to level 4.
+        ASSERT_TRUE(levels.PlayLevel(3));
+        levels.LevelCompleted(WeaponClass::Pistol);
+        EXPECT_EQ(Saved(run), 5);
+        EXPECT_EQ(levels.TotalLevelCompleted(), 5);
+        EXPECT_EQ(levels.CurrentLevelNumber(), 4);
+
+        // A skip of an earlier level keeps the count; a failure saves nothing.
+        levels.LevelFailed(AnalyticsController::FailedType::PlayerDied, WeaponClass::Pistol);
+        levels.SkipCurrentLevel();
+        EXPECT_EQ(Saved(run), 5);
+        EXPECT_EQ(levels.CurrentLevelNumber(), 5);
+
+        // Playing level 8 raises the count in memory only; completing the last level stays on it.
+        ASSERT_TRUE(levels.PlayLevel(8));
+        EXPECT_EQ(levels.TotalLevelCompleted(), 7);
+        EXPECT_EQ(Saved(run), 5);
+        levels.LevelCompleted(WeaponClass::Sniper);
+        EXPECT_EQ(Saved(run), 8);
+        EXPECT_EQ(levels.CurrentLevelNumber(), 8);
+        EXPECT_FALSE(levels.PlayLevel(9));
+        EXPECT_FALSE(levels.PlayLevel(0));
+        saved = flow_test::SavedProgress(run.H().GetEngine().Prefs());
+    }
+    GameRun restarted(saved);
+    LevelManager& levels = Levels(restarted);
+    EXPECT_EQ(levels.TotalLevelCompleted(), 8);
+    EXPECT_EQ(levels.CurrentLevelNumber(), 8) << "every level done: the last one is current";
+}
+
+struct SavedCount {
+    int saved;
+    int count;
+    int number;
+};
+
+class ProgressionAtStart : public ::testing::TestWithParam<SavedCount> {};
+
+TEST_P(ProgressionAtStart, ReadsTheSavedCountWithoutLoweringIt) {
+    const SavedCount& c = GetParam();
+    engine::LogCapture log;
+    GameRun run({{LevelManager::kTotalLevelCompletedKey, c.saved}});
+    LevelManager& levels = Levels(run);
+    EXPECT_EQ(levels.TotalLevelCompleted(), c.count);
+    EXPECT_EQ(levels.CurrentLevelNumber(), c.number);
+    EXPECT_EQ(levels.CurrentLevelIndex(), c.number - 1);
+    EXPECT_EQ(Saved(run), c.saved) << "reading never rewrites the saved count";
+}
+
+INSTANTIATE_TEST_SUITE_P(, ProgressionAtStart,
+                         ::testing::Values(SavedCount{0, 0, 1}, SavedCount{4, 4, 5}, SavedCount{8, 8, 8}, SavedCount{20, 20, 8},
+                                           SavedCount{-3, 0, 1}));
+
+TEST(Worlds, LookupAndEnemyMultipliers) {
+    GameRun run;
+    LevelManager& levels = Levels(run);
+    // Two worlds of four levels: health 2 and 3, damage 1 and 1.25.
+    EXPECT_EQ(levels.GetWorldMapIndex(3), 0);
+    EXPECT_EQ(levels.GetWorldMapIndex(4), 1);
+    EXPECT_EQ(levels.GetWorldMapIndex(7), 1);
+    EXPECT_EQ(levels.GetWorldMapIndex(8), 0);
+    EXPECT_EQ(levels.GetWorldMapForLevelIndex(8), nullptr);
+
+    run.Assets().Get<Dorvane::RemoteConfigValues>("RemoteConfigValues")->EnemyHealthMultiplier = 1.5f;
+    levels.SetLevelNumber(2);
+    EXPECT_FLOAT_EQ(levels.GetCurrentEnemyHealthMultiplier(), 2.0f) << "the first world is never scaled remotely";
+    levels.SetLevelNumber(6);
+    EXPECT_FLOAT_EQ(levels.GetCurrentEnemyHealthMultiplier(), 4.5f);
+    EXPECT_FLOAT_EQ(levels.GetEnemyHealthMultiplierRelativeToFirstWorld(), 2.25f);
+    EXPECT_FLOAT_EQ(levels.GetCurrentEnemyDamageMultiplier(), 1.25f);
+
+    auto& worlds = levels.LevelCollection->WorldMaps;
+    worlds[0].EnemyHealthMultiplier = 0.0f;  // unset: read as 1, never a division by 0
+    EXPECT_FLOAT_EQ(levels.GetEnemyHealthMultiplierRelativeToFirstWorld(), 4.5f);
+    worlds[1].LevelCount = 1;  // level 6 now lies beyond every world
+    EXPECT_FLOAT_EQ(levels.GetCurrentEnemyDamageMultiplier(), 1.0f);
+    EXPECT_FLOAT_EQ(levels.GetCurrentEnemyHealthMultiplier(), 1.0f);
+
+    EXPECT_EQ(LevelManager::GetProperLevelNo(7), "07");
+    EXPECT_EQ(LevelManager::GetProperLevelNo(9), "09");
+    EXPECT_EQ(LevelManager::GetProperLevelNo(10), "10");
+}
+
+TEST(Worlds, TheImportAppliesEveryWorldOrNone) {
+    GameRun run;
+    LevelManager& levels = Levels(run);
+    auto& worlds = levels.LevelCollection->WorldMaps;
+    std::vector<std::string> problems;
+    EXPECT_FALSE(levels.ImportWorldMapData("h\n0\t1\t5\t3\t4\t5\t2\n0\t1\tx\t3\t4\t5\t2\n", problems));
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0], "line 3, column 2: \"x\" is not a number");
+    EXPECT_FLOAT_EQ(worlds[0].EnemyHealthMultiplier, 2.0f) << "nothing applied";
+    EXPECT_TRUE(levels.ImportWorldMapData("h\n0\t1\t5\t3\t4\t5\t2\n0\t1\t6\t3\t4\t5\t2.5\n", problems));
+    EXPECT_FLOAT_EQ(worlds[0].EnemyHealthMultiplier, 5.0f);
+    EXPECT_FLOAT_EQ(worlds[1].EnemyDamageMultiplier, 2.5f);
+}
+
+// The design events of the level paths, in order (other reports left out).
+std::vector<std::string> LevelEvents(GameRun& run) {
+    std::vector<std::string> out;
+    for (const auto& event : run.H().Services().gameAnalytics->DesignEvents()) {
+        const std::string& id = event.eventId;
+        for (const char* prefix : {"LevelStarted:", "EquippedWeapon:", "Started:", "Completed:", "LevelCompleted:", "Failed:",
+                                   "LevelFailed:", "QuitRestarted:"})
+            if (id.rfind(prefix, 0) == 0) out.push_back(id + (event.value ? "=" + std::to_string(static_cast<int>(*event.value)) : ""));
+    }
+    return out;
+}
+
+TEST(Analytics, LevelStartRoomsAndCompletion) {
+    GameRun run;
+    ASSERT_TRUE(run.BootToMenu());
+    LevelManager& levels = *LevelManager::Instance;
+    run.H().Services().gameAnalytics->Clear();
+    levels.SetLevelNumber(3);  // rifles only
+    const std::string rifle = Dorvane::Data::WeaponInventory::Instance->GetEquippedWeaponOfType(WeaponClass::Rifle)->UniqueName;
+
+    levels.LevelStarted(WeaponClass::Rifle);
+    levels.RoomStarted();
+    run.H().StepSeconds(2.0);
+    levels.RoomCompleted();
+    levels.RoomStarted();
+    run.H().StepSeconds(1.0);
+    levels.LevelCompleted(WeaponClass::Rifle);
+
+    const std::vector<std::string> events = LevelEvents(run);
+    ASSERT_EQ(events.size(), 6u);
+    EXPECT_EQ(events[0].substr(0, events[0].find('=')), "LevelStarted:Level_3:Rifle");
+    EXPECT_EQ(events[1], "EquippedWeapon:Level_3:" + rifle + ":0:0");
+    EXPECT_EQ(events[2], "Started:Level_3:Room_1");
+    EXPECT_EQ(events[3], "Completed:Level_3:Room_1=2");
+    EXPECT_EQ(events[4], "Started:Level_3:Room_2");
+    EXPECT_EQ(events[5], "LevelCompleted:Level_3:Rifle=3");
+    auto& sdk = *run.H().Services().publisherAnalytics;
+    ASSERT_EQ(sdk.Records("levelStarted").size(), 1u);
+    EXPECT_EQ(sdk.Records("levelStarted")[0].fields["level"], 3);
+    ASSERT_EQ(sdk.Records("levelCompleted").size(), 1u);
+    EXPECT_EQ(run.H().GetEngine().Prefs().GetInt(AnalyticsController::LAST_PLAYED_LEVEL_NUMBER), -1);
+    EXPECT_EQ(Saved(run), 3);
+}
+
+TEST(Analytics, FailureReportsTheRoomThenTheLevelAndResetsTheRoomCount) {
+    GameRun run;
+    ASSERT_TRUE(run.BootToMenu());
+    LevelManager& levels = *LevelManager::Instance;
+    run.H().Services().gameAnalytics->Clear();
+    levels.LevelStarted(WeaponClass::Pistol);
+    levels.RoomStarted();
+    run.H().StepSeconds(1.0);
+    levels.LevelFailed(AnalyticsController::FailedType::HostageByEnemy, WeaponClass::Pistol);
+    const std::vector<std::string> events = LevelEvents(run);
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(events[events.size() - 2], "Failed:Level_1:Room_1:HostageByEnemy=1");
+    EXPECT_EQ(events.back(), "LevelFailed:Level_1:Pistol=1");
+    EXPECT_EQ(levels.CurrentRoomNumber(), 0);
+    EXPECT_EQ(levels.CurrentLevelNumber(), 1);
+    EXPECT_EQ(run.H().Services().publisherAnalytics->Records("levelFailed").size(), 1u);
+    EXPECT_EQ(run.H().GetEngine().Prefs().GetInt(AnalyticsController::LAST_PLAYED_LEVEL_NUMBER), -1);
+}
+
+TEST(Analytics, AMissionLeftByClosingTheGameIsReportedWhenItStartsAgain) {
+    std::map<std::string, int> saved;
+    {
+        GameRun run;
+        ASSERT_TRUE(run.BootToMenu());
+        LevelManager::Instance->SetLevelNumber(2);
+        LevelManager::Instance->LevelStarted(WeaponClass::Pistol);
+        LevelManager::Instance->RoomStarted();
+        LevelManager::Instance->RoomStarted();
+        saved = flow_test::SavedProgress(run.H().GetEngine().Prefs());
+    }
+    GameRun run(saved);
+    ASSERT_TRUE(run.BootToMenu());
+    EXPECT_EQ(LevelManager::Instance->CurrentLevelNumber(), 2);
+    run.H().Services().gameAnalytics->Clear();
+    LevelManager::Instance->LevelStarted(WeaponClass::Pistol);
+    const std::vector<std::string> events = LevelEvents(run);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back(), "QuitRestarted:Level_2:Room_2");
+    EXPECT_EQ(run.H().GetEngine().Prefs().GetInt(AnalyticsController::LAST_PLAYED_LEVEL_NUMBER), 2);
+}
+
+}  // namespace
