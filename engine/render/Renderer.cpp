@@ -45,8 +45,13 @@ const char* kSceneFragment = R"(#version 330 core
 in vec3 v_world;
 in vec4 v_color;
 uniform vec3 u_light;
+uniform int u_unlit;
 out vec4 o_color;
 void main() {
+    if (u_unlit == 1) {
+        o_color = v_color;
+        return;
+    }
     vec3 c = cross(dFdy(v_world), dFdx(v_world));
     float len = length(c);
     vec3 n = len > 1e-12 ? c / len : vec3(0.0, 1.0, 0.0);
@@ -128,6 +133,7 @@ bool Renderer::Init(std::string& error) {
     if (m_maskProgram == 0) return false;
     m_sceneViewProjection = glGetUniformLocation(m_sceneProgram, "u_viewProjection");
     m_sceneLight = glGetUniformLocation(m_sceneProgram, "u_light");
+    m_sceneUnlit = glGetUniformLocation(m_sceneProgram, "u_unlit");
     m_spriteMatrix = glGetUniformLocation(m_spriteProgram, "u_matrix");
     m_spriteTexture = glGetUniformLocation(m_spriteProgram, "u_texture");
     m_spriteAlpha = glGetUniformLocation(m_spriteProgram, "u_alphaTexture");
@@ -217,13 +223,14 @@ void Renderer::UploadScene() {
     m_indexUpload.clear();
     m_sceneUpload.reserve(m_geometry.VertexCount());
     m_indexUpload.reserve(m_geometry.IndexCount());
-    for (int layer = 0; layer < SceneGeometry::kLayers; ++layer) {
-        const LayerMesh& mesh = m_geometry.Layer(layer);
+    auto append = [this](const LayerMesh& mesh, LayerRange& range) {
         const auto base = static_cast<std::uint32_t>(m_sceneUpload.size());
-        m_layerRanges[layer] = {m_indexUpload.size(), static_cast<GLsizei>(mesh.indices.size())};
+        range = {m_indexUpload.size(), static_cast<GLsizei>(mesh.indices.size())};
         m_sceneUpload.insert(m_sceneUpload.end(), mesh.vertices.begin(), mesh.vertices.end());
         for (std::uint32_t index : mesh.indices) m_indexUpload.push_back(base + index);
-    }
+    };
+    for (int layer = 0; layer < SceneGeometry::kLayers; ++layer) append(m_geometry.Layer(layer), m_layerRanges[layer]);
+    for (int layer = 0; layer < SceneGeometry::kLayers; ++layer) append(m_geometry.OutlineLayer(layer), m_outlineRanges[layer]);
     glBindVertexArray(m_sceneVao);
     glBindBuffer(GL_ARRAY_BUFFER, m_sceneVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_sceneUpload.size() * sizeof(SceneVertex)), m_sceneUpload.data(),
@@ -296,26 +303,36 @@ void Renderer::DrawCamera(World& world, Camera& camera, bool clearDepth) {
     glUseProgram(m_sceneProgram);
     glUniformMatrix4fv(m_sceneViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform3fv(m_sceneLight, 1, glm::value_ptr(kLight));
+    glUniform1i(m_sceneUnlit, 0);
     glBindVertexArray(m_sceneVao);
-    const std::uint32_t mask = camera.m_CullingMask;
-    for (int layer = 0; layer < SceneGeometry::kLayers;) {
-        // Neighbouring layers in the mask draw as one range.
-        if (!InMask(mask, layer) || m_layerRanges[layer].count == 0) {
-            ++layer;
-            continue;
-        }
-        const std::size_t first = m_layerRanges[layer].first;
-        GLsizei count = 0;
-        while (layer < SceneGeometry::kLayers && InMask(mask, layer)) count += m_layerRanges[layer++].count;
-        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<void*>(first * sizeof(std::uint32_t)));
-        ++m_stats.drawCalls;
-    }
+    DrawLayers(m_layerRanges, camera.m_CullingMask);
+    // Hulls inside out: only their far side draws, and only where it is not behind the object itself.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glUniform1i(m_sceneUnlit, 1);
+    DrawLayers(m_outlineRanges, camera.m_CullingMask);
+    glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
 
     m_batch.Clear();
     BuildWorldCanvases(world, camera, m_batch);
     BuildBillboards(world, camera, m_batch);
     DrawSprites(m_batch, viewProjection, true);
+}
+
+void Renderer::DrawLayers(const LayerRange* ranges, std::uint32_t mask) {
+    for (int layer = 0; layer < SceneGeometry::kLayers;) {
+        // Neighbouring layers in the mask draw as one range.
+        if (!InMask(mask, layer) || ranges[layer].count == 0) {
+            ++layer;
+            continue;
+        }
+        const std::size_t first = ranges[layer].first;
+        GLsizei count = 0;
+        while (layer < SceneGeometry::kLayers && InMask(mask, layer)) count += ranges[layer++].count;
+        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<void*>(first * sizeof(std::uint32_t)));
+        ++m_stats.drawCalls;
+    }
 }
 
 void Renderer::DrawSprites(const SpriteBatch& batch, const Mat4& matrix, bool depthTest) {

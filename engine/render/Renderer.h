@@ -70,10 +70,16 @@ public:
     const RenderStats& Stats() const { return m_stats; }
 
 private:
+    struct LayerRange {
+        std::size_t first = 0;  // in indices
+        GLsizei count = 0;
+    };
+
     Renderer() = default;
     bool Init(std::string& error);
     void EnsureTarget(int width, int height);
     void DrawCamera(World& world, Camera& camera, bool clearDepth);
+    void DrawLayers(const LayerRange* ranges, std::uint32_t mask);
     void UploadScene();
     void DrawSprites(const SpriteBatch& batch, const Mat4& matrix, bool depthTest);
     void BuildBillboards(World& world, const Camera& camera, SpriteBatch& batch);
@@ -87,17 +93,14 @@ private:
     GLuint m_framebuffer = 0, m_colorTexture = 0, m_depthBuffer = 0;
 
     GLuint m_sceneProgram = 0, m_spriteProgram = 0, m_maskProgram = 0;
-    GLint m_sceneViewProjection = -1, m_sceneLight = -1;
+    GLint m_sceneViewProjection = -1, m_sceneLight = -1, m_sceneUnlit = -1;
     GLint m_spriteMatrix = -1, m_spriteTexture = -1, m_spriteAlpha = -1;
     GLint m_maskMatrix = -1, m_maskTexture = -1, m_maskCenter = -1, m_maskRadius = -1, m_maskOpen = -1;
     GLuint m_sceneVao = 0, m_sceneVbo = 0, m_sceneIbo = 0, m_spriteVao = 0, m_spriteVbo = 0;
 
     SceneGeometry m_geometry;
-    struct LayerRange {
-        std::size_t first = 0;  // in indices
-        GLsizei count = 0;
-    };
     LayerRange m_layerRanges[SceneGeometry::kLayers];
+    LayerRange m_outlineRanges[SceneGeometry::kLayers];
     std::vector<SceneVertex> m_sceneUpload;
     std::vector<std::uint32_t> m_indexUpload;
     SpriteBatch m_batch;

@@ -3,6 +3,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/fx/Outline.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
 #include <string_view>
 
 namespace engine::render {
@@ -20,6 +22,9 @@ namespace engine::render {
 namespace {
 
 constexpr std::size_t kMaxCachedCapsules = 256;
+// An outline's width is in pixels; at the few metres a phone camera shows characters from, a pixel is
+// about this much of the world.
+constexpr float kWorldPerOutlinePixel = 0.006f;
 
 bool ContainsNoCase(std::string_view text, std::string_view word) {
     if (word.size() > text.size()) return false;
@@ -96,6 +101,8 @@ Color ColorForObject(const SceneObject& object, const CharacterPalette& palette)
 
 void SceneGeometry::Clear() {
     for (auto& layer : m_layers) layer.Clear();
+    for (auto& layer : m_outlines) layer.Clear();
+    m_hull.reset();
     m_primitives = 0;
 }
 
@@ -126,6 +133,28 @@ void SceneGeometry::AddMesh(const MeshData& mesh, const Mat4& model, const Color
         out.indices.insert(out.indices.end(), {base + a, base + b, base + c});
     }
     ++m_primitives;
+    if (m_hull) AddHull(mesh, model, layer);
+}
+
+void SceneGeometry::AddHull(const MeshData& mesh, const Mat4& model, int layer) {
+    LayerMesh& out = m_outlines[static_cast<std::size_t>(std::clamp(layer, 0, kLayers - 1))];
+    const auto base = static_cast<std::uint32_t>(out.vertices.size());
+    const auto count = static_cast<std::uint32_t>(mesh.positions.size());
+    // Grow each local axis so every side stands the same world distance further out, whatever the
+    // object's proportions (a flat axis stays flat).
+    Vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    for (const Vec3& p : mesh.positions) lo = glm::min(lo, p), hi = glm::max(hi, p);
+    const Vec3 centre = (lo + hi) * 0.5f;
+    const Vec3 half = (hi - lo) * 0.5f * AbsScale(model);
+    Vec3 grow(1.0f);
+    for (int axis = 0; axis < 3; ++axis)
+        if (half[axis] > 1e-6f) grow[axis] = (half[axis] + m_hull->offset) / half[axis];
+    const std::uint32_t packed = PackColor(m_hull->color);
+    for (const Vec3& p : mesh.positions) out.vertices.push_back({Vec3(model * Vec4(centre + (p - centre) * grow, 1.0f)), packed});
+    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        const std::uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
+        if (a < count && b < count && c < count) out.indices.insert(out.indices.end(), {base + a, base + b, base + c});
+    }
 }
 
 const MeshData& SceneGeometry::Capsule(float radius, float height) {
@@ -150,9 +179,17 @@ void SceneGeometry::Collect(World& world, const SceneGeometryOptions& options) {
                 root->ForEachInHierarchy([&](SceneObject& object) {
                     if (object.ActiveInHierarchy()) CollectObject(object, options);
                 });
+    m_hull.reset();
 }
 
 void SceneGeometry::CollectObject(SceneObject& object, const SceneGeometryOptions& options) {
+    m_hull.reset();
+    if (Outline::HullOutlineEnabled())
+        for (const SceneObject* o = &object; o != nullptr; o = o->Parent())
+            if (const Outline* outline = o->GetComponent<Outline>(); outline && outline->IsShown()) {
+                m_hull = Hull{outline->GetColor(), outline->Width() * kWorldPerOutlinePixel};
+                break;
+            }
     const Mat4& world = object.GetTransform().LocalToWorld();
     const int layer = object.Layer();
     bool drewRenderer = false;

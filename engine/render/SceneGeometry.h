@@ -5,13 +5,16 @@
 // An object with an enabled MeshRenderer shows its meshes; any other object shows its enabled colliders
 // (box, sphere, capsule, character controller, mesh). Triggers are volumes, not things: they are left
 // out unless asked for. Colours: a MeshRenderer's colour, else the character colours (the player, bandits,
-// shield bandits, hostages read apart at a glance), else one colour per layer.
+// shield bandits, hostages read apart at a glance), else one colour per layer. An enabled Outline on an
+// object or above it (while hull outlines are on) adds a hull: the same meshes pushed outwards, in the
+// outline's colour, which the renderer draws inside out so only the rim around the object shows.
 #include "engine/base/Math.h"
 #include "engine/render/PrimitiveMeshes.h"
 
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -71,6 +74,7 @@ public:
     void AddCapsule(const Vec3& center, const Quat& rotation, float radius, float height, const Color& color, int layer);
 
     const LayerMesh& Layer(int layer) const { return m_layers[static_cast<std::size_t>(layer)]; }
+    const LayerMesh& OutlineLayer(int layer) const { return m_outlines[static_cast<std::size_t>(layer)]; }
     std::size_t VertexCount() const;
     std::size_t IndexCount() const;
     std::size_t PrimitiveCount() const { return m_primitives; }
@@ -79,7 +83,15 @@ private:
     void CollectObject(SceneObject& object, const SceneGeometryOptions& options);
     const MeshData& Capsule(float radius, float height);
 
+    struct Hull {
+        Color color;
+        float offset = 0.0f;  // world units
+    };
+    void AddHull(const MeshData& mesh, const Mat4& model, int layer);
+
     std::array<LayerMesh, kLayers> m_layers;
+    std::array<LayerMesh, kLayers> m_outlines;
+    std::optional<Hull> m_hull;  // the outline of the object being collected
     std::size_t m_primitives = 0;
     std::map<std::pair<int, int>, MeshData> m_capsules;  // by radius and height in millimetres
 };

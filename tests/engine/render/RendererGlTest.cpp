@@ -4,6 +4,7 @@
 #include "engine/camera/CameraSystem.h"
 #include "engine/core/World.h"
 #include "engine/device/DebugConsole.h"
+#include "engine/fx/Outline.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -187,6 +188,24 @@ TEST_F(RendererGl, ScenePrimitivesFollowTheCameraAndItsCullingMask) {
     EXPECT_TRUE(At(100, 50).Near(kWhite));
 }
 
+TEST_F(RendererGl, OutlinesRimTheirObjectWhileHullOutlinesAreOn) {
+    MainCamera({0, 0, -5});
+    SceneObject& crate = world->CreateObject("Crate");
+    crate.AddComponent<BoxCollider>()->SetSize({2, 2, 2});
+    auto* outline = crate.AddComponent<Outline>();
+    outline->SetColor({1, 0, 0, 1});
+    outline->SetWidth(30.0f);
+    Draw();
+    // The front face ends about 21.6 pixels right of the centre; the rim lies just beyond it.
+    EXPECT_TRUE(At(124, 50).Near(kRed, 30));
+    EXPECT_FALSE(At(100, 50).Near(kRed, 60));
+    EXPECT_TRUE(At(140, 50).Near(kWhite));
+    Outline::SetHullOutlineEnabled(false);
+    Draw();
+    Outline::SetHullOutlineEnabled(true);
+    EXPECT_TRUE(At(124, 50).Near(kWhite));
+}
+
 TEST_F(RendererGl, WorldSpaceCanvasesAndParticlesDrawThroughTheCamera) {
     MainCamera({0, 0, -10});
     SceneObject& sign = Canvas(RenderMode::WorldSpace);
@@ -294,7 +313,7 @@ TEST(RendererUnderVirtualDisplay, RunsTheGlTests) {
     std::remove(log.c_str());
     EXPECT_EQ(status, 0) << output;
     EXPECT_EQ(output.find("[  SKIPPED ]"), std::string::npos) << output;
-    EXPECT_NE(output.find("[  PASSED  ] 7 tests"), std::string::npos) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 8 tests"), std::string::npos) << output;
 }
 
 }  // namespace
