@@ -87,7 +87,8 @@ public:
 
     void AfterFrame(engine::Engine&) override {
         Attach();
-        if (phase == Phase::Booting && loadsFinished >= 1) {
+        // Each step waits for the previous scene change to settle, so every reveal is in the report.
+        if (phase == Phase::Booting && loadsFinished >= 1 && !SceneTransition::IsSceneTransiting) {
             if (!playLevel) {
                 phase = Phase::Done;
             } else if (LevelManager* levels = LevelManager::Instance; levels && levels->PlayLevel(*playLevel)) {
@@ -97,7 +98,7 @@ public:
                 failure = "mission " + std::to_string(*playLevel) + " could not start";
                 phase = Phase::Done;
             }
-        } else if (phase == Phase::LoadingMission && loadsFinished >= 2) {
+        } else if (phase == Phase::LoadingMission && loadsFinished >= 2 && !SceneTransition::IsSceneTransiting) {
             if (std::find(scenes.begin(), scenes.end(), missionScene) == scenes.end()) {
                 failure = "the mission scene \"" + missionScene + "\" was not shown";
                 phase = Phase::Done;
