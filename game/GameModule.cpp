@@ -9,10 +9,13 @@
 #include "framework/RegisterFrameworkTypes.h"
 #include "framework/RegisterFrameworkUiTypes.h"
 #include "framework/SceneTransition.h"
+#include "game/characters/RegisterCharacterTypes.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/RegisterFlowTypes.h"
+#include "game/flow/RegisterMissionTypes.h"
 #include "game/flow/SceneLoader.h"
 #include "game/progression/RegisterProgressionTypes.h"
+#include "game/scripted/KillAllScript.h"
 #include "game/services/AnalyticsController.h"
 #include "game/services/RegisterServicesTypes.h"
 #include "game/ui/RegisterUiTypes.h"
@@ -31,6 +34,8 @@ void RegisterGameTypes() {
     RegisterProgressionTypes();
     RegisterServicesTypes();
     RegisterFlowTypes();
+    RegisterMissionTypes();
+    Characters::RegisterCharacterTypes();
     RegisterGameUiTypes();
 }
 
@@ -81,8 +86,8 @@ public:
     void Install(engine::Engine&, const engine::RunOptions& options) override {
         playLevel = options.playLevel;
         script = options.script;
-        if (!script.empty() && script != "complete" && script != "fail")
-            engine::log::Warning("dorvane: unknown script \"{}\" (known: complete, fail)", script);
+        if (!script.empty() && script != "complete" && script != "fail" && script != kKillAll)
+            engine::log::Warning("dorvane: unknown script \"{}\" (known: complete, fail, kill-all)", script);
     }
 
     void AfterFrame(engine::Engine&) override {
@@ -104,11 +109,20 @@ public:
                 phase = Phase::Done;
             } else if (script.empty()) {
                 phase = Phase::Done;
+            } else if (script == kKillAll) {
+                StartKillAll();
+                phase = Phase::PlayingMission;
             } else {
                 PlayOutcome();
                 phase = Phase::ReturningToMenu;
                 if (LevelManager* levels = LevelManager::Instance) levels->LoadMainMenu();
             }
+        } else if (phase == Phase::PlayingMission && (!killAll || killAll->Finished())) {
+            if (killAll) missionReport = killAll->Report();
+            if (!killAll || killAll->GetResult() != Scripted::KillAllScript::Result::Completed)
+                failure = "the kill-all run did not complete the mission";
+            phase = Phase::ReturningToMenu;
+            if (LevelManager* levels = LevelManager::Instance) levels->LoadMainMenu();
         } else if (phase == Phase::ReturningToMenu && loadsFinished >= 3) {
             phase = Phase::Done;
         }
@@ -132,6 +146,8 @@ public:
         report["savedCompletedLevels"] = engine::PlayerPrefs::GetInt(LevelManager::kTotalLevelCompletedKey, 0);
         if (playLevel) report["playLevel"] = *playLevel;
         if (!script.empty()) report["script"] = script;
+        const nlohmann::json mission = killAll ? killAll->Report() : missionReport;
+        if (!mission.is_null()) report["mission"] = mission;
         report["reachedEnd"] = phase == Phase::Done && failure.empty();
         if (!failure.empty()) report["failure"] = failure;
     }
@@ -139,7 +155,15 @@ public:
     int ExitCode(const engine::Engine&) const override { return phase == Phase::Done && failure.empty() ? 0 : 1; }
 
 private:
-    enum class Phase { Booting, LoadingMission, ReturningToMenu, Done };
+    enum class Phase { Booting, LoadingMission, PlayingMission, ReturningToMenu, Done };
+    static constexpr const char* kKillAll = "kill-all";
+
+    // The scripted player plays the loaded mission: into each room, its bandits killed through their health.
+    void StartKillAll() {
+        engine::World& world = engine::World::Current();
+        engine::SceneObject& holder = world.CreateObject("KillAllScript", nullptr, &world.PersistentScene());
+        killAll.Reset(holder.AddComponent<Scripted::KillAllScript>());
+    }
 
     // Follows the persistent objects once start-up has created them.
     static double Now() {
@@ -181,6 +205,8 @@ private:
 
     std::optional<int> playLevel;
     std::string script;
+    engine::Ref<Scripted::KillAllScript> killAll;
+    nlohmann::json missionReport;  // kept once the mission scene (and the script's records) may be gone
     Phase phase = Phase::Booting;
     int loadsFinished = 0;
     std::string missionScene;

@@ -101,6 +101,7 @@ void LevelController::MissionFailed(FailedType failedType) {
     if (_isMissionFailed || _isMissionComplete) return;
     KorvaKit::Utilities::VibrationController::PlayFailure();
     _isMissionFailed = true;
+    lastFailedType = failedType;
     OnMissionFailed.Raise();
     if (LevelManager* levels = Levels()) levels->LevelFailed(failedType, EquippedWeaponClass());
     StopCombatPlayList();

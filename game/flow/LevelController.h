@@ -9,6 +9,7 @@
 #include "game/progression/WeaponTypes.h"
 #include "game/services/AnalyticsController.h"
 
+#include <optional>
 #include <string>
 
 namespace Dorvane::Environment {
@@ -56,6 +57,8 @@ public:
     bool IsMissionFailed() const { return _isMissionFailed; }
     bool IsMissionComplete() const { return _isMissionComplete; }
     const LevelData* GetLevelData() const { return levelData; }
+    // Why the mission was last lost, once it has been.
+    std::optional<FailedType> LastFailedType() const { return lastFailedType; }
 
     void StartMission();
     void TutorialMissionStarted();
@@ -84,6 +87,7 @@ private:
     // A completion that arrived while the mission was failed; a revive lets it through.
     bool completionHeldBack = false;
     bool _isAlerted = false;
+    std::optional<FailedType> lastFailedType;
     const LevelData* levelData = nullptr;
     engine::Tween autoStart;
     engine::Subscription transitionIn;

@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/reflect/FieldCodec.h"
+#include "game/characters/Bandit.h"
 #include "game/characters/Character.h"
 #include "game/characters/Health.h"
 #include "game/flow/LevelController.h"
@@ -134,21 +135,35 @@ KillAllScript::RoomRecord* KillAllScript::Record(const Environment::Room& room) 
     return nullptr;
 }
 
+// The challenges of the scene's list; kills and boss kills have no objective object and are counted
+// here, as the mission report does.
 void KillAllScript::CaptureObjectives() {
     objectives = nlohmann::json::array();
     auto* manager = Objectives::ObjectiveManager::Instance();
     if (!manager) return;
-    for (Objectives::Objective::ObjectiveBase* objective : manager->GetCurrentObjectives()) {
-        if (!objective) continue;
-        nlohmann::json entry{{"type", engine::EnumName(objective->Type())},
-                             {"text", objective->GetText(objective->TargetCount)},
-                             {"target", objective->TargetCount},
-                             {"progress", objective->CurrentProgress},
-                             {"completed", objective->IsCompleted()}};
-        if (objective->Type() == Objectives::ObjectiveType::Accuracy)
-            entry["accuracy"] = manager->AccuracyObjective()->Accuracy;
-        objectives.push_back(entry);
+    for (const auto& entry : manager->_currentObjectiveList.Objectives()) {
+        nlohmann::json row{{"type", engine::EnumName(entry.Type)}, {"target", entry.Target}};
+        if (Objectives::Objective::ObjectiveBase* objective = manager->GetObjective(entry.Type)) {
+            row["text"] = objective->GetText(objective->TargetCount);
+            row["progress"] = objective->CurrentProgress;
+            row["completed"] = objective->IsCompleted();
+            if (entry.Type == Objectives::ObjectiveType::Accuracy) row["accuracy"] = manager->AccuracyObjective()->Accuracy;
+        } else {
+            const int counted = entry.Type == Objectives::ObjectiveType::KillCount ? controller->TotalDeadEnemy : BossesKilled();
+            row["progress"] = counted;
+            row["completed"] = counted >= entry.Target;
+        }
+        objectives.push_back(row);
     }
+}
+
+int KillAllScript::BossesKilled() const {
+    int bosses = 0;
+    for (const auto& room : roomOrder)
+        if (Environment::Room* r = room.Get())
+            for (MissionCharacter* enemy : r->GetAllEnemies())
+                if (auto* bandit = enemy->GetComponent<Characters::Bandit>(); bandit && bandit->IsBoss() && enemy->IsDead) ++bosses;
+    return bosses;
 }
 
 nlohmann::json KillAllScript::Report() const {

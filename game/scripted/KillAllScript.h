@@ -58,6 +58,7 @@ private:
     void Fight(Environment::Room& room, float dt);
     RoomRecord* Record(const Environment::Room& room);
     void CaptureObjectives();
+    int BossesKilled() const;
 
     engine::Ref<LevelController> controller;
     engine::Ref<ScriptedPlayer> player;

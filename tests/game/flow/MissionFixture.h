@@ -1,0 +1,67 @@
+#pragma once
+// A mission scene of the game's content with a scripted stand-in player.
+#include "engine/core/World.h"
+#include "engine/testing/Harness.h"
+#include "game/GameModule.h"
+#include "game/characters/Character.h"
+#include "game/characters/Health.h"
+#include "game/flow/LevelController.h"
+#include "game/flow/Room.h"
+#include "game/scripted/ScriptedPlayer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace mission_test {
+
+using Dorvane::LevelController;
+using Dorvane::MissionCharacter;
+using Dorvane::Characters::DamageType;
+using Dorvane::Environment::Room;
+using Dorvane::Scripted::ScriptedPlayer;
+
+class MissionFixture : public ::testing::Test {
+protected:
+    MissionFixture() { Dorvane::RegisterGameTypes(); }
+
+    engine::Scene& Load(const std::string& scene = "Mission_01") { return h.LoadScene(scene); }
+
+    LevelController& Controller() { return *LevelController::Instance(); }
+
+    Room& RoomNamed(const std::string& name) {
+        for (Room* room : h.GetWorld().FindObjectsOfType<Room>())
+            if (room->GetObject().Name() == name) return *room;
+        ADD_FAILURE() << "no room " << name;
+        return *h.GetWorld().FindObjectOfType<Room>();
+    }
+
+    ScriptedPlayer& SpawnPlayer() {
+        if (!player) player = &ScriptedPlayer::Spawn(h.GetWorld(), nullptr, {0.0f, 0.0f, 0.0f});
+        return *player;
+    }
+
+    bool StartMission() { return h.RunUntil([&] { return Controller().IsMissionStarted(); }, 120); }
+
+    // Walks the player into the room's entry trigger and waits until the room is reached.
+    bool EnterRoom(Room& room) {
+        SpawnPlayer().GetTransform().SetPosition(room.m_TriggerEventLauncher->GetTransform().Position());
+        return h.RunUntil([&] { return room.IsActive(); }, 30);
+    }
+
+    static void Kill(MissionCharacter& character, DamageType type = DamageType::Bullet) {
+        auto& body = dynamic_cast<Dorvane::Characters::Character&>(character);
+        body.GetHealth()->DealDamage(body.GetHealth()->CurrentHealth(), type);
+    }
+
+    void KillBandits(Room& room) {
+        for (MissionCharacter* bandit : room.GetAllEnemies()) Kill(*bandit);
+    }
+
+    double GameTime() { return h.GetTime().TimeSinceStart(); }
+
+    engine::testing::Harness h;
+    ScriptedPlayer* player = nullptr;
+};
+
+}  // namespace mission_test
