@@ -11,5 +11,7 @@ int RunImportWeapons(CommandContext& context);
 int RunImportCharacters(CommandContext& context);
 // The worlds' enemy health (column 2) and damage (column 6) multipliers, all worlds or none.
 int RunImportWorlds(CommandContext& context);
+// Not a balancing command, but as small: checks the whole content pack (ValidateCommand.cpp).
+int RunValidate(CommandContext& context);
 
 }  // namespace Dorvane::Tools

@@ -10,6 +10,8 @@ namespace Dorvane::Tools {
 namespace {
 
 constexpr std::array kCommands{
+    ToolCommand{"validate", "[--content DIR]",
+                "load every scene, template and data asset of the pack and list each problem", &RunValidate},
     ToolCommand{"export-weapons", "[--content DIR] [--out DIR] [--weapon ID]",
                 "write each weapon's balancing table (default: <content>/tables/weapons/<id>.tsv)", &RunExportWeapons},
     ToolCommand{"import-weapons", "[--content DIR] [--tables DIR]",
