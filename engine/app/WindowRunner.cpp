@@ -201,6 +201,8 @@ WindowRunResult RunWindowed(Engine& engine, GameModule& game, const RunOptions& 
         auto now = [frequency] { return static_cast<double>(SDL_GetPerformanceCounter()) / frequency; };
         double last = now();
         double nextFrame = last;
+        // A player's window stays open until closed; only a scripted run ends when the game says it is done.
+        const bool scripted = options.autoplay || !options.script.empty();
         for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
             if (!session.PollEvents()) break;
             double delta = kScreenshotFrameSeconds;
@@ -212,7 +214,7 @@ WindowRunResult RunWindowed(Engine& engine, GameModule& game, const RunOptions& 
             engine.Frame(delta);
             game.AfterFrame(engine);
             session.Present();
-            if (game.Finished(engine)) break;
+            if (scripted && game.Finished(engine)) break;
             if (screenshot) continue;
             const int rate = engine.GetWorld().GetTime().TargetFrameRate();
             nextFrame += 1.0 / static_cast<double>(rate > 0 ? rate : kDefaultFrameRate);
