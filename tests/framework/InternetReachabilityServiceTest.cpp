@@ -1,5 +1,3 @@
-#include "ProbeTestServer.h"
-
 #include "framework/InternetReachabilityService.h"
 
 #include "engine/base/Log.h"
@@ -11,6 +9,8 @@
 #include "engine/device/RecordingWebClient.h"
 #include "engine/device/Services.h"
 
+#include "tests/support/LoopbackHttpServer.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -21,6 +21,14 @@ namespace {
 
 using Probe = InternetReachabilityService;
 using engine::device::RecordingWebClient;
+using dorvane::testing::HttpReply;
+using dorvane::testing::LoopbackHttpServer;
+
+// The first path segment picks the answer: "/up/..." 200, "/stall/..." never answers, anything else 503.
+HttpReply ProbeRoutes(const std::string& path) {
+    if (path.starts_with("/stall/")) return HttpReply::Hang();
+    return HttpReply::Answer(path.starts_with("/up/") ? "200 OK" : "503 Service Unavailable", "ok");
+}
 
 class ProbeTest : public ::testing::Test {
 protected:
@@ -128,7 +136,7 @@ protected:
         }
         Frame();
     }
-    testing::ProbeTestServer server;
+    LoopbackHttpServer server{ProbeRoutes};
 };
 
 TEST_F(LoopbackProbeTest, OutcomesOfARealRequest) {
@@ -141,7 +149,7 @@ TEST_F(LoopbackProbeTest, OutcomesOfARealRequest) {
     const Case cases[] = {
         {"answering server", server.Url("/up"), Probe::kDefaultTimeoutSeconds, true},
         {"error status", server.Url("/down"), Probe::kDefaultTimeoutSeconds, false},
-        {"closed port", testing::ProbeTestServer::ClosedPortUrl(), Probe::kDefaultTimeoutSeconds, false},
+        {"closed port", LoopbackHttpServer::ClosedPortUrl(), Probe::kDefaultTimeoutSeconds, false},
         {"stalled server", server.Url("/stall"), 0.3f, false},
     };
     for (const Case& c : cases) {

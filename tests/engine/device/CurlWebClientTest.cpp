@@ -1,8 +1,8 @@
-#include "LoopbackHttpServer.h"
-
 #include "engine/base/Log.h"
 #include "engine/device/CurlWebClient.h"
 #include "engine/device/RecordingWebClient.h"
+
+#include "tests/support/LoopbackHttpServer.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -19,6 +19,15 @@ namespace engine::device {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using dorvane::testing::HttpReply;
+
+// "/ok" answers 200 with "hello", "/fail" 500, "/hang" reads the request and never answers; anything else 404.
+HttpReply WebClientRoutes(const std::string& path) {
+    if (path == "/hang") return HttpReply::Hang();
+    if (path == "/ok") return HttpReply::Answer("200 OK", "hello", "text/plain");
+    if (path == "/fail") return HttpReply::Answer("500 Internal Server Error", "broken", "text/plain");
+    return HttpReply::Answer("404 Not Found", "no such page", "text/plain");
+}
 
 struct Outcome {
     int calls = 0;
@@ -50,7 +59,7 @@ Outcome Fetch(WebClient& client, const std::string& url, double timeoutSeconds, 
 class CurlWebClientTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(server.Running()); }
-    testing::LoopbackHttpServer server;
+    dorvane::testing::LoopbackHttpServer server{WebClientRoutes};
     CurlWebClient client;
 };
 
