@@ -47,6 +47,15 @@ public:
     virtual void GetReadyForAssault(Environment::Room& room, bool takePosition) = 0;
 };
 
+// MoveAlongSpline: the player's on-rails run between rooms.
+class IPlayerRailRun {
+public:
+    virtual ~IPlayerRailRun() = default;
+    // Switching either off also sends the player a zero look (or move) input.
+    virtual void SetLook(bool look) = 0;
+    virtual void SetMove(bool move) = 0;
+};
+
 namespace PlayerLink {
 
 // The active scene object tagged "Player", or null.

@@ -2,6 +2,7 @@
 
 #include "engine/reflect/FieldCodec.h"
 #include "game/flow/CoverSystem.h"
+#include "game/flow/LevelCompleteTrigger.h"
 #include "game/flow/LevelController.h"
 #include "game/flow/MissionListeners.h"
 #include "game/flow/ObjectiveManager.h"
@@ -28,6 +29,7 @@ void RegisterMissionTypes() {
     engine::TypeOf<Environment::Room>();
     engine::TypeOf<Environment::CoverSystemPlace>();
     engine::TypeOf<Environment::CoverSystem>();
+    engine::TypeOf<Controllers::LevelCompleteTrigger>();
     engine::TypeOf<Objectives::ObjectiveManager>();
 }
 

@@ -46,7 +46,7 @@ void KillAllScript::Update() {
     Environment::Room* assault = body.AssaultRoom();
     if (assault && assault->IsActive() && !assault->IsCompleted()) {
         Fight(*assault, dt);
-    } else if (Environment::Room* next = NextRoom()) {
+    } else if (Environment::Room* next = body.IsRunning() ? NextRoom() : nullptr) {
         RunTowards(*next, dt);
     }
 }

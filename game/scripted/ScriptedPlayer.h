@@ -19,7 +19,8 @@ namespace Dorvane::Scripted {
 class ScriptedPlayer : public Characters::Character,
                        public IPlayer,
                        public IPlayerHealth,
-                       public IPlayerAssaultController {
+                       public IPlayerAssaultController,
+                       public IPlayerRailRun {
     DORVANE_OBJECT(ScriptedPlayer, Characters::Character)
 
 public:
@@ -42,6 +43,7 @@ public:
     bool DealDamage(int amount, Characters::DamageType type);
 
     Environment::Room* AssaultRoom() const { return assaultRoom.Get(); }
+    bool IsRunning() const { return runMove; }
 
     // IPlayer
     std::optional<Data::WeaponClass> GetEquippedWeaponClass() const override { return m_WeaponClass; }
@@ -52,9 +54,14 @@ public:
     engine::Event<int, int>& DamageReceivedEvent() override { return OnDamageReceived; }
     // IPlayerAssaultController
     void GetReadyForAssault(Environment::Room& room, bool takePosition) override;
+    // IPlayerRailRun
+    void SetLook(bool look) override { runLook = look; }
+    void SetMove(bool move) override { runMove = move; }
 
 private:
     engine::Ref<Environment::Room> assaultRoom;
+    bool runLook = true;
+    bool runMove = true;
 };
 
 }  // namespace Dorvane::Scripted

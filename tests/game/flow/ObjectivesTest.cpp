@@ -40,6 +40,30 @@ TEST(AccuracyObjective, CountsAtMostOneHitPerShotAndTruncates) {
     }
 }
 
+struct PlayerHealthStandIn : Dorvane::IPlayerHealth {
+    int current = 100, max = 100;
+    engine::Event<int, int> damaged;
+    int GetCurrentHealth() const override { return current; }
+    int GetMaxHealth() const override { return max; }
+    engine::Event<int, int>& DamageReceivedEvent() override { return damaged; }
+};
+
+TEST(HealthObjective, FollowsEveryDamageAndNeverDividesByZero) {
+    PlayerHealthStandIn player;
+    Dorvane::Objectives::Objective::HealthObjective health;
+    health.SetTarget(80);
+    health.Bind(&player);
+    player.current = 67;
+    player.damaged.Raise(33, 1);
+    EXPECT_EQ(health.Percentage, 67);
+    EXPECT_EQ(health.CurrentProgress, 67);
+    player.max = 0;
+    player.damaged.Raise(10, 1);
+    EXPECT_EQ(health.Percentage, 0);
+    EXPECT_EQ(health.GetText(100), "Take No Damage");
+    EXPECT_EQ(health.GetText(80), "Health over 80%");
+}
+
 class ObjectivesTest : public MissionFixture {};
 
 TEST_F(ObjectivesTest, TargetsOfTheSceneApplyToTheTexts) {

@@ -1,5 +1,7 @@
 // The room chain: rooms reached in turn, completed after the slow motion and 0.2 s of game time, a
 // hostage's death failing the mission, the last room completing it once.
+#include "engine/physics/BoxCollider.h"
+#include "game/flow/LevelCompleteTrigger.h"
 #include "game/flow/SlowTimeController.h"
 #include "game/scripted/KillAllScript.h"
 #include "tests/game/flow/MissionFixture.h"
@@ -137,6 +139,27 @@ TEST_F(RoomFlowTest, LastRoomCompletesTheMissionOnceAndNotAfterAFailure) {
     EXPECT_FALSE(SpawnPlayer().IsDead);
     EXPECT_EQ(Count("mission completed"), 1);
     EXPECT_TRUE(Controller().IsMissionComplete());
+}
+
+TEST_F(RoomFlowTest, LevelCompleteTriggerStopsTheRunAndCompletesOnce) {
+    Load();
+    Record();
+    engine::SceneObject& zone = h.GetWorld().CreateObject("End of the path");
+    zone.SetActive(false);  // wakes once its reference is set, as a loaded scene's would
+    zone.GetTransform().SetPosition({0.0f, 1.0f, 200.0f});
+    zone.AddComponent<engine::BoxCollider>()->SetIsTrigger(true);
+    auto* launcher = zone.AddComponent<KorvaKit::Utilities::TriggerEventLauncher>();
+    zone.AddComponent<Dorvane::Controllers::LevelCompleteTrigger>()->m_TriggerEventLauncher.Reset(launcher);
+    zone.SetActive(true);
+    ASSERT_TRUE(StartMission());
+
+    for (float z : {200.0f, 190.0f, 200.0f}) {  // in, out and in again
+        SpawnPlayer().GetTransform().SetPosition({0.0f, 0.0f, z});
+        h.StepSeconds(0.2);
+    }
+    h.StepSeconds(1.0);
+    EXPECT_FALSE(SpawnPlayer().IsRunning());
+    EXPECT_EQ(Count("mission completed"), 1);
 }
 
 TEST_F(RoomFlowTest, ClearedLastRoomLooksAgainWhenABanditElsewhereDies) {

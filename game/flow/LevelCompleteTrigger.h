@@ -1,0 +1,24 @@
+#pragma once
+// Completes the mission when the player reaches it: the end of a set piece's path rather than a room.
+// The player's on-rails run stops first.
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "framework/TriggerEventLauncher.h"
+
+namespace Dorvane::Controllers {
+
+class LevelCompleteTrigger : public engine::Component {
+    DORVANE_OBJECT(LevelCompleteTrigger, engine::Component)
+
+public:
+    engine::Ref<KorvaKit::Utilities::TriggerEventLauncher> m_TriggerEventLauncher;
+
+    static void Reflect(engine::TypeBuilder<LevelCompleteTrigger>& t);
+
+    void Awake() override;
+
+private:
+    void OnEntered(engine::Collider& other);
+};
+
+}  // namespace Dorvane::Controllers
