@@ -14,6 +14,7 @@
 #include "engine/nav/RegisterNavTypes.h"
 #include "engine/physics/PhysicsRegistration.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RegisterRenderTypes.h"
 #include "engine/spline/RegisterSplineTypes.h"
 #include "engine/ui/RegisterUiTypes.h"
 #include "engine/ui/Canvas.h"
@@ -46,6 +47,7 @@ void RegisterEngineTypes() {
     RegisterFxTypes();
     RegisterUiTypes();
     RegisterInputTypes();
+    RegisterRenderTypes();
 }
 
 Engine::Engine(EngineConfig config) : m_config(std::move(config)) {
