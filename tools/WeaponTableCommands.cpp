@@ -3,9 +3,11 @@
 #include "game/progression/WeaponData.h"
 #include "tools/BalancingCommands.h"
 #include "tools/ContentFiles.h"
+#include "tools/TableImport.h"
 #include "tools/ToolOptions.h"
 
 #include <ostream>
+#include <utility>
 
 namespace Dorvane::Tools {
 namespace {
@@ -79,63 +81,16 @@ int RunExportWeapons(CommandContext& context) {
 }
 
 int RunImportWeapons(CommandContext& context) {
-    const auto options = ToolOptions::Parse(context.args, {"content", "tables"}, context.err);
-    if (!options) return 2;
-    ContentFolder content(options->ContentFolder());
-    const std::filesystem::path folder =
-        options->Has("tables") ? std::filesystem::path(options->Get("tables")) : content.Root() / "tables" / "weapons";
-    const auto files = FilesWithExtension(folder, ".tsv");
-    if (files.empty()) {
-        context.err << "no .tsv table in " << folder.string() << "\n";
-        return 1;
-    }
-    std::vector<std::pair<std::filesystem::path, std::string>> writes;
-    std::vector<std::string> imported;
-    int errors = 0;
-    for (const auto& file : files) {
-        const std::string display = content.Display(file);
-        const std::string id = file.stem().string();
-        std::string text, error;
-        WeaponData* weapon = nullptr;
-        if (!ReadTextFile(file, text)) error = display + ": cannot read the table";
-        else if (!(weapon = content.Load<WeaponData>(id, error))) error = display + ": " + error;
-        if (!error.empty()) {
-            context.err << error << "\n";
-            ++errors;
-            continue;
-        }
+    const auto read = [](ContentFolder& content, const std::string& id, const std::string& text,
+                         std::string& error) -> std::optional<TableEdit> {
+        const WeaponData* weapon = content.Load<WeaponData>(id, error);
+        if (!weapon) return std::nullopt;
         const Data::WeaponTableParse parsed = Data::ParseWeaponTable(text);
-        const auto problems = weapon->CheckImport(parsed);
-        for (const Data::TableError& problem : problems) context.err << problem.Describe(display) << "\n";
-        errors += static_cast<int>(problems.size());
-        if (!problems.empty()) continue;
-        const std::filesystem::path& assetFile = *content.AssetFile(id);
-        std::string before;
-        ReadTextFile(assetFile, before);
-        OrderedJson asset = ReadOrderedJson(assetFile);
-        if (!asset.is_object()) {
-            context.err << content.Display(assetFile) << ": not a JSON object\n";
-            ++errors;
-            continue;
-        }
-        ApplyWeaponTable(asset, parsed.table);
-        const std::string after = AssetFileText(asset);
-        if (after == before) continue;
-        writes.emplace_back(assetFile, after);
-        imported.push_back(display + " -> " + content.Display(assetFile));
-    }
-    if (errors > 0) {
-        context.err << "nothing imported: " << errors << " error(s)\n";
-        return 1;
-    }
-    std::string error;
-    if (!WriteFilesTogether(writes, error)) {
-        context.err << error << "\n";
-        return 1;
-    }
-    for (const std::string& line : imported) context.out << "imported " << line << "\n";
-    context.out << files.size() << " table(s) read, " << writes.size() << " asset(s) changed\n";
-    return 0;
+        std::vector<Data::TableError> problems = weapon->CheckImport(parsed);
+        if (!problems.empty()) return TableEdit{std::move(problems), {}};
+        return TableEdit{{}, [table = parsed.table](OrderedJson& asset) { ApplyWeaponTable(asset, table); }};
+    };
+    return RunTableImport(context, "weapons", read);
 }
 
 }  // namespace Dorvane::Tools
