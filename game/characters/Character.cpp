@@ -23,7 +23,7 @@ void Character::Awake() {
         Listen(health->OnDamage, [this](int dealt, int current) { OnDamage(dealt, current); });
     }
     // The first animator of the body; an enemy's skin model brings its own once models exist.
-    if (engine::Animator* animator = GetComponentInChildren<engine::Animator>(true)) m_Animator.Reset(animator);
+    if (engine::Animator* animator = GetComponentInChildren<engine::Animator>()) m_Animator.Reset(animator);
 }
 
 void Character::OnDamage(int /*damageDealt*/, int currentHealth) {
