@@ -30,6 +30,22 @@ void PrintSummary(const nlohmann::json& report) {
               << " s simulated";
     if (report.contains("scenesLoaded")) std::cout << ", scenes " << report["scenesLoaded"].dump();
     std::cout << ", " << report.value("warnings", 0) << " warnings, " << report.value("errors", 0) << " errors\n";
+    if (report.contains("sceneOrder")) std::cout << "  scenes in order: " << report["sceneOrder"].dump() << "\n";
+    if (report.contains("mission") && report["mission"].is_object()) {
+        const auto& mission = report["mission"];
+        std::cout << "  mission " << report.value("playLevel", 0) << ": " << mission.value("result", std::string("?")) << "\n";
+        if (mission.contains("rooms"))
+            for (const auto& room : mission["rooms"])
+                std::cout << "    " << room.value("room", std::string("?")) << ": " << room.value("banditsKilled", 0)
+                          << " bandits in " << room.value("seconds", 0.0) << " s\n";
+        if (mission.contains("objectives"))
+            for (const auto& objective : mission["objectives"])
+                std::cout << "    objective \"" << objective.value("text", std::string()) << "\": "
+                          << objective.value("progress", 0) << "/" << objective.value("target", 0)
+                          << (objective.value("completed", false) ? " done" : "") << "\n";
+    }
+    if (report.contains("savedCompletedLevels"))
+        std::cout << "  completed missions saved: " << report["savedCompletedLevels"] << "\n";
 }
 
 }  // namespace

@@ -86,6 +86,9 @@ public:
     void Install(engine::Engine&, const engine::RunOptions& options) override {
         playLevel = options.playLevel;
         script = options.script;
+        // Autoplay: the scripted player plays the next mission the saved progress offers.
+        autoplay = options.autoplay;
+        if (autoplay && script.empty()) script = kKillAll;
         if (!script.empty() && script != "complete" && script != "fail" && script != kKillAll)
             engine::log::Warning("dorvane: unknown script \"{}\" (known: complete, fail, kill-all)", script);
     }
@@ -94,6 +97,10 @@ public:
         Attach();
         // Each step waits for the previous scene change to settle, so every reveal is in the report.
         if (phase == Phase::Booting && loadsFinished >= 1 && !SceneTransition::IsSceneTransiting) {
+            if (!playLevel && autoplay && LevelManager::Instance) {
+                const LevelManager& levels = *LevelManager::Instance;
+                playLevel = std::clamp(levels.TotalLevelCompleted() + 1, 1, std::max(1, levels.LevelCount()));
+            }
             if (!playLevel) {
                 phase = Phase::Done;
             } else if (LevelManager* levels = LevelManager::Instance; levels && levels->PlayLevel(*playLevel)) {
@@ -205,6 +212,7 @@ private:
 
     std::optional<int> playLevel;
     std::string script;
+    bool autoplay = false;
     engine::Ref<Scripted::KillAllScript> killAll;
     nlohmann::json missionReport;  // kept once the mission scene (and the script's records) may be gone
     Phase phase = Phase::Booting;
