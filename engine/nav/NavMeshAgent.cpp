@@ -1,20 +1,13 @@
 #include "engine/nav/NavMeshAgent.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/nav/NavHeading.h"
 #include "engine/nav/NavigationSystem.h"
 #include "engine/nav/RegisterNavTypes.h"
-
-#include <cmath>
 
 namespace engine {
 
 namespace {
-
-float HeadingOf(const Transform& transform) {
-    Vec3 forward = transform.Forward();
-    if (std::fabs(forward.x) < 1e-6f && std::fabs(forward.z) < 1e-6f) return 0.0f;
-    return std::atan2(forward.x, forward.z) * math::kRad2Deg;
-}
 
 constexpr float kUntouched = 1e-4f;  // metres: the object is where the crowd last put it
 constexpr float kCarried = 1e-3f;    // metres: the object moved with the agent's surface
@@ -63,7 +56,7 @@ void NavMeshAgent::PushParams() {
 void NavMeshAgent::OnEnable() {
     if (!system) system = &NavigationSystem::Install(GetWorld());
     const Vec3 position = GetTransform().Position();
-    agent = system->Crowd().AddAgent(position, Params(), HeadingOf(GetTransform()));
+    agent = system->Crowd().AddAgent(position, Params(), NavHeadingOf(GetTransform()));
     lastWritten = position;
     system->Register(*this);
 }
@@ -224,7 +217,7 @@ void NavMeshAgent::SetAngularSpeed(float degreesPerSecond) {
 
 void NavMeshAgent::SetUpdateRotation(bool update) {
     if (update && !m_UpdateRotation)
-        if (NavCrowd* crowd = Crowd()) crowd->SetYaw(agent, HeadingOf(GetTransform()));  // turn on from where it faces
+        if (NavCrowd* crowd = Crowd()) crowd->SetYaw(agent, NavHeadingOf(GetTransform()));  // turn on from where it faces
     m_UpdateRotation = update;
     PushParams();
 }

@@ -1,6 +1,7 @@
 #include "engine/nav/NavMeshObstacle.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/nav/NavHeading.h"
 #include "engine/nav/NavigationSystem.h"
 
 #include <cmath>
@@ -24,10 +25,7 @@ void NavMeshObstacle::Shape(Vec3& centre, Vec3& halfExtents, float& yawDegrees) 
     const Transform& transform = GetTransform();
     centre = transform.TransformPoint(m_Center);
     halfExtents = glm::abs(m_Size * transform.LossyScale()) * 0.5f;
-    Vec3 forward = transform.Forward();
-    yawDegrees = std::fabs(forward.x) < 1e-6f && std::fabs(forward.z) < 1e-6f
-                     ? 0.0f
-                     : std::atan2(forward.x, forward.z) * math::kRad2Deg;
+    yawDegrees = NavHeadingOf(transform);
 }
 
 void NavMeshObstacle::Place() {

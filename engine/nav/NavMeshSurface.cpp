@@ -4,6 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/nav/NavGeometrySources.h"
+#include "engine/nav/NavHeading.h"
 #include "engine/nav/NavMeshModifier.h"
 #include "engine/nav/NavigationSystem.h"
 #include "engine/nav/RegisterNavTypes.h"
@@ -13,16 +14,6 @@
 #include <cmath>
 
 namespace engine {
-
-namespace {
-
-float HeadingOf(const Transform& transform) {
-    Vec3 forward = transform.Forward();
-    if (std::fabs(forward.x) < 1e-6f && std::fabs(forward.z) < 1e-6f) return 0.0f;
-    return std::atan2(forward.x, forward.z) * math::kRad2Deg;
-}
-
-}  // namespace
 
 void NavMeshSurface::Reflect(TypeBuilder<NavMeshSurface>& t) {
     RegisterNavEnums();
@@ -46,7 +37,7 @@ NavigationSystem& NavMeshSurface::System() {
 
 void NavMeshSurface::PoseOf(Vec3& position, float& yawDegrees) const {
     position = GetTransform().Position();
-    yawDegrees = HeadingOf(GetTransform());
+    yawDegrees = NavHeadingOf(GetTransform());
 }
 
 Mat4 NavMeshSurface::SurfaceFrame() const {
