@@ -36,6 +36,15 @@ int CeilLog2(unsigned int v) {
 const float* Ptr(const Vec3& v) { return &v.x; }
 float* Ptr(Vec3& v) { return &v.x; }
 
+// The polygon nearest to the local point `at` within the box `extents` around it, and the point on it that
+// is nearest; 0 when none is that near.
+dtPolyRef NearestPoly(const dtNavMeshQuery& query, const dtQueryFilter& filter, const Vec3& at, const Vec3& extents,
+                      Vec3& nearest) {
+    dtPolyRef ref = 0;
+    if (dtStatusFailed(query.findNearestPoly(Ptr(at), Ptr(extents), &filter, &ref, Ptr(nearest)))) return 0;
+    return ref;
+}
+
 NavObstacleId MakeObstacleId(std::size_t index, std::uint16_t generation) {
     return {static_cast<std::uint32_t>((static_cast<std::uint32_t>(generation) << 16) | (index + 1))};
 }
@@ -330,12 +339,9 @@ std::optional<NavHit> NavMesh::SamplePosition(const Vec3& point, float maxDistan
     dtQueryFilter filter;
     FillFilter(filter, areaMask);
     Vec3 local = ToLocal(point);
-    Vec3 extents(maxDistance);
-    dtPolyRef ref = 0;
     Vec3 nearest(0.0f);
-    if (dtStatusFailed(impl->built->query->findNearestPoly(Ptr(local), Ptr(extents), &filter, &ref, Ptr(nearest))) ||
-        ref == 0)
-        return std::nullopt;
+    const dtPolyRef ref = NearestPoly(*impl->built->query, filter, local, Vec3(maxDistance), nearest);
+    if (ref == 0) return std::nullopt;
     float distance = math::Distance(local, nearest);
     if (distance > maxDistance) return std::nullopt;
     NavHit hit;
@@ -364,20 +370,17 @@ bool NavMesh::CalculatePath(const Vec3& from, const Vec3& to, NavPath& path, std
 
     Vec3 start = ToLocal(from);
     Vec3 end = ToLocal(to);
-    dtPolyRef startRef = 0;
     Vec3 startPoint(0.0f);
-    if (dtStatusFailed(query.findNearestPoly(Ptr(start), Ptr(extents), &filter, &startRef, Ptr(startPoint))) ||
-        startRef == 0)
-        return false;
+    const dtPolyRef startRef = NearestPoly(query, filter, start, extents, startPoint);
+    if (startRef == 0) return false;
 
     // An end off the mesh heads for the nearest mesh point, searched ever wider, and can only be partial.
     dtPolyRef endRef = 0;
     Vec3 endPoint(0.0f);
     bool endOnMesh = true;
     for (float widen : {1.0f, 4.0f, 16.0f, 64.0f}) {
-        Vec3 box = extents * widen;
-        if (dtStatusSucceed(query.findNearestPoly(Ptr(end), Ptr(box), &filter, &endRef, Ptr(endPoint))) && endRef)
-            break;
+        endRef = NearestPoly(query, filter, end, extents * widen, endPoint);
+        if (endRef != 0) break;
         endOnMesh = false;
     }
     if (endRef == 0) {
@@ -429,11 +432,9 @@ NavRaycastHit NavMesh::Raycast(const Vec3& from, const Vec3& to, std::uint32_t a
     Vec3 extents = QueryExtents();
     Vec3 start = ToLocal(from);
     Vec3 end = ToLocal(to);
-    dtPolyRef startRef = 0;
     Vec3 startPoint(0.0f);
-    if (dtStatusFailed(query.findNearestPoly(Ptr(start), Ptr(extents), &filter, &startRef, Ptr(startPoint))) ||
-        startRef == 0)
-        return result;
+    const dtPolyRef startRef = NearestPoly(query, filter, start, extents, startPoint);
+    if (startRef == 0) return result;
 
     float t = 0.0f;
     Vec3 normal(0.0f);
