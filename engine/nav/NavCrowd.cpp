@@ -33,6 +33,16 @@ struct FreeCrowd {
 
 const float* Ptr(const Vec3& v) { return &v.x; }
 float* Ptr(Vec3& v) { return &v.x; }
+
+// One setting changed through SetParams, so it is sanitised and applied like a whole new set.
+template <typename T>
+void ChangeParam(NavCrowd& crowd, NavAgentId id, T NavAgentParams::*field, T value) {
+    if (!crowd.Contains(id)) return;
+    NavAgentParams p = crowd.Params(id);
+    p.*field = value;
+    crowd.SetParams(id, p);
+}
+
 Vec3 ToVec(const float* p) { return {p[0], p[1], p[2]}; }
 
 bool IsPending(unsigned char state) {
@@ -397,36 +407,18 @@ void NavCrowd::SetParams(NavAgentId id, const NavAgentParams& params) {
         Request(*agent, agent->destinationLocal);
 }
 
-void NavCrowd::SetSpeed(NavAgentId id, float speed) {
-    if (const Agent* agent = Find(id)) {
-        NavAgentParams p = agent->params;
-        p.speed = speed;
-        SetParams(id, p);
-    }
-}
+void NavCrowd::SetSpeed(NavAgentId id, float speed) { ChangeParam(*this, id, &NavAgentParams::speed, speed); }
 
 void NavCrowd::SetAcceleration(NavAgentId id, float acceleration) {
-    if (const Agent* agent = Find(id)) {
-        NavAgentParams p = agent->params;
-        p.acceleration = acceleration;
-        SetParams(id, p);
-    }
+    ChangeParam(*this, id, &NavAgentParams::acceleration, acceleration);
 }
 
 void NavCrowd::SetAngularSpeed(NavAgentId id, float degreesPerSecond) {
-    if (const Agent* agent = Find(id)) {
-        NavAgentParams p = agent->params;
-        p.angularSpeed = degreesPerSecond;
-        SetParams(id, p);
-    }
+    ChangeParam(*this, id, &NavAgentParams::angularSpeed, degreesPerSecond);
 }
 
 void NavCrowd::SetStoppingDistance(NavAgentId id, float distance) {
-    if (const Agent* agent = Find(id)) {
-        NavAgentParams p = agent->params;
-        p.stoppingDistance = distance;
-        SetParams(id, p);
-    }
+    ChangeParam(*this, id, &NavAgentParams::stoppingDistance, distance);
 }
 
 void NavCrowd::SetUpdateRotation(NavAgentId id, bool update) {
@@ -434,11 +426,7 @@ void NavCrowd::SetUpdateRotation(NavAgentId id, bool update) {
 }
 
 void NavCrowd::SetAvoidancePriority(NavAgentId id, int priority) {
-    if (const Agent* agent = Find(id)) {
-        NavAgentParams p = agent->params;
-        p.avoidancePriority = priority;
-        SetParams(id, p);
-    }
+    ChangeParam(*this, id, &NavAgentParams::avoidancePriority, priority);
 }
 
 bool NavCrowd::SetDestination(NavAgentId id, const Vec3& point) {
