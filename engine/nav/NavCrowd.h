@@ -20,11 +20,7 @@ class dtCrowd;
 
 namespace engine {
 
-struct NavAgentId {
-    std::uint64_t value = 0;
-    explicit operator bool() const { return value != 0; }
-    friend bool operator==(NavAgentId, NavAgentId) = default;
-};
+using NavAgentId = NavHandle<struct NavAgentTag, std::uint64_t>;
 
 struct NavCrowdSettings {
     int maxAgentsPerMesh = 128;

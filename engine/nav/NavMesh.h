@@ -18,11 +18,7 @@ class dtQueryFilter;
 
 namespace engine {
 
-struct NavObstacleId {
-    std::uint32_t value = 0;
-    explicit operator bool() const { return value != 0; }
-    friend bool operator==(NavObstacleId, NavObstacleId) = default;
-};
+using NavObstacleId = NavHandle<struct NavObstacleTag>;
 
 // A moved-from NavMesh may only be assigned to or destroyed.
 class NavMesh {

@@ -16,6 +16,15 @@ inline constexpr NavAreaId kNavAreaWalkable = 0;
 inline constexpr NavAreaId kNavAreaNotWalkable = 0xFF;
 inline constexpr std::uint32_t kNavAllAreas = 0xFFFFu;
 
+// A handle to something the navigation keeps (a mesh, an obstacle, an agent); 0 is none. The tag keeps the
+// kinds apart.
+template <typename Tag, typename Value = std::uint32_t>
+struct NavHandle {
+    Value value = 0;
+    explicit operator bool() const { return value != 0; }
+    friend bool operator==(NavHandle, NavHandle) = default;
+};
+
 // Result of a bake, a load or a save: ok, or a message that names the file and the field at fault.
 struct NavResult {
     std::string error;

@@ -16,11 +16,7 @@
 
 namespace engine {
 
-struct NavMeshId {
-    std::uint32_t value = 0;
-    explicit operator bool() const { return value != 0; }
-    friend bool operator==(NavMeshId, NavMeshId) = default;
-};
+using NavMeshId = NavHandle<struct NavMeshTag>;
 
 class NavWorld {
 public:
