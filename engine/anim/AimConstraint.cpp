@@ -31,14 +31,8 @@ void AimConstraint::EvaluateAfterAnimation() {
         m_pose.Release(t);
         return;
     }
-    const Quat baseLocal = m_pose.BaseLocalRotation(t);
-    const Quat parent = t.Parent() ? t.Parent()->Rotation() : Quat(1, 0, 0, 0);
-    const Quat baseWorld = parent * baseLocal;
-    const Vec3 direction = target - t.Position();
-    if (glm::length(direction) < math::kEpsilon) return;
-    Quat aimed = constraint::AimRotation(direction, m_AimVector, m_UpVector, m_WorldUpVector) * math::Euler(m_RotationOffset);
-    Quat world = glm::slerp(baseWorld, aimed, math::Clamp01(m_Weight));
-    m_pose.WriteLocalRotation(t, glm::inverse(parent) * world);
+    constraint::AimAt(m_pose, t, target, {m_AimVector, m_UpVector, m_WorldUpVector, m_RotationOffset},
+                      math::Clamp01(m_Weight));
 }
 
 }  // namespace engine

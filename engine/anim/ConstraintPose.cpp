@@ -22,4 +22,14 @@ Quat AimRotation(const Vec3& direction, const Vec3& aimAxis, const Vec3& upAxis,
     return toWorld * glm::inverse(axes);
 }
 
+void AimAt(ConstraintPose& pose, Transform& t, const Vec3& target, const AimAxes& axes, float weight) {
+    const Quat baseLocal = pose.BaseLocalRotation(t);
+    const Quat parent = t.Parent() ? t.Parent()->Rotation() : Quat(1, 0, 0, 0);
+    const Quat baseWorld = parent * baseLocal;
+    const Vec3 direction = target - t.Position();
+    if (glm::length(direction) < math::kEpsilon) return;
+    const Quat aimed = AimRotation(direction, axes.aim, axes.up, axes.worldUp) * math::Euler(axes.offsetDegrees);
+    pose.WriteLocalRotation(t, glm::inverse(parent) * glm::slerp(baseWorld, aimed, weight));
+}
+
 }  // namespace engine::constraint

@@ -52,6 +52,16 @@ namespace constraint {
 bool WeightedTarget(const std::vector<WeightedSource>& sources, Vec3& out);
 // World rotation that turns `aimAxis` (local) toward `direction`, keeping `upAxis` near `worldUp`.
 Quat AimRotation(const Vec3& direction, const Vec3& aimAxis, const Vec3& upAxis, const Vec3& worldUp);
+
+struct AimAxes {
+    Vec3 aim;
+    Vec3 up;
+    Vec3 worldUp;
+    Vec3 offsetDegrees;  // Euler, applied after aiming
+};
+// Turns `t` (from the base rotation `pose` keeps) so its aim axis points at `target`, blended by `weight`
+// (0 to 1); leaves it as it is when the target is at its origin.
+void AimAt(ConstraintPose& pose, Transform& t, const Vec3& target, const AimAxes& axes, float weight);
 }  // namespace constraint
 
 }  // namespace engine

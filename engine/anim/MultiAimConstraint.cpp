@@ -27,13 +27,7 @@ void MultiAimConstraint::Evaluate(float rigWeight) {
         m_pose.Release(t);
         return;
     }
-    const Quat baseLocal = m_pose.BaseLocalRotation(t);
-    const Quat parent = t.Parent() ? t.Parent()->Rotation() : Quat(1, 0, 0, 0);
-    const Quat baseWorld = parent * baseLocal;
-    const Vec3 direction = target - t.Position();
-    if (glm::length(direction) < math::kEpsilon) return;
-    Quat aimed = constraint::AimRotation(direction, m_AimAxis, m_UpAxis, m_WorldUp) * math::Euler(m_Offset);
-    m_pose.WriteLocalRotation(t, glm::inverse(parent) * glm::slerp(baseWorld, aimed, weight));
+    constraint::AimAt(m_pose, t, target, {m_AimAxis, m_UpAxis, m_WorldUp, m_Offset}, weight);
 }
 
 }  // namespace engine
