@@ -152,12 +152,7 @@ void SequenceCore::ResetChildren() {
 
 void SequenceCore::ResetToStart() {
     BusyScope busy(manager);
-    ++evalSerial;
-    stepsDone = 0;
-    complete = false;
-    finishing = false;
-    killWhenDone = false;
-    time = 0.0;
+    RewindProgress();
     ResetChildren();
     m_appliedLoop = 0;
 }

@@ -252,14 +252,18 @@ void TweenCore::Complete(bool callbacks) {
     MoveTo(Span(), callbacks, true);
 }
 
-void TweenCore::ResetToStart() {
-    BusyScope busy(manager);
+void TweenCore::RewindProgress() {
     ++evalSerial;
     stepsDone = 0;
     complete = false;
     finishing = false;
     killWhenDone = false;
     time = 0.0;
+}
+
+void TweenCore::ResetToStart() {
+    BusyScope busy(manager);
+    RewindProgress();
     if (started) Apply(Eased(0.0f), 0, false);
 }
 

@@ -141,6 +141,8 @@ protected:
     bool FireHook(const Hook TweenExtras::*hook, std::uint32_t serial);
     bool Aborted(std::uint32_t serial) const { return !alive || evalSerial != serial; }
     void Die(bool notify);
+    // Back to time 0 with no step done and not complete; an evaluation under way stops.
+    void RewindProgress();
 
     std::uint32_t evalSerial = 0;
 
