@@ -98,24 +98,18 @@ InputAction::Reading InputAction::Read(InputSystem& input) const {
     for (const Bound& b : m_bound) {
         Vec2 value(0.0f);
         bool button = false, pressed = false, released = false;
+        // One part of a composite: its magnitude, noting presses and releases on the way.
+        auto part = [&](const ControlPath& p) {
+            if (p.key.empty()) return 0.0f;
+            ControlSample s = input.ReadControl(p);
+            pressed = pressed || s.pressedThisFrame;
+            released = released || s.releasedThisFrame;
+            return s.Magnitude();
+        };
         if (b.binding.m_Path == "2DVector") {
-            auto part = [&](const ControlPath& p) {
-                if (p.key.empty()) return 0.0f;
-                ControlSample s = input.ReadControl(p);
-                pressed = pressed || s.pressedThisFrame;
-                released = released || s.releasedThisFrame;
-                return s.Magnitude();
-            };
             value = Vec2(part(b.right) - part(b.left), part(b.up) - part(b.down));
             if (glm::length(value) > 1.0f) value = glm::normalize(value);
         } else if (b.binding.m_Path == "1DAxis") {
-            auto part = [&](const ControlPath& p) {
-                if (p.key.empty()) return 0.0f;
-                ControlSample s = input.ReadControl(p);
-                pressed = pressed || s.pressedThisFrame;
-                released = released || s.releasedThisFrame;
-                return s.Magnitude();
-            };
             value = Vec2(part(b.positive) - part(b.negative), 0.0f);
         } else {
             ControlSample s = input.ReadControl(b.path);
