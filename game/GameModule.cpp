@@ -159,7 +159,12 @@ public:
         if (!failure.empty()) report["failure"] = failure;
     }
 
-    int ExitCode(const engine::Engine&) const override { return phase == Phase::Done && failure.empty() ? 0 : 1; }
+    // A plain run that reaches its frame limit is fine; a requested mission that did not finish is not.
+    int ExitCode(const engine::Engine&) const override {
+        if (!failure.empty()) return 1;
+        const bool missionAsked = playLevel.has_value() || !script.empty();
+        return missionAsked && phase != Phase::Done ? 1 : 0;
+    }
 
 private:
     enum class Phase { Booting, LoadingMission, PlayingMission, ReturningToMenu, Done };
