@@ -18,7 +18,7 @@ nlohmann::json BaseReport(const Engine& engine) {
     nlohmann::json report;
     const World& world = engine.GetWorld();
     report["frames"] = engine.FrameCount();
-    report["simulatedSeconds"] = const_cast<World&>(world).GetTime().UnscaledTime();
+    report["simulatedSeconds"] = world.GetTime().UnscaledTime();
     report["scenesLoaded"] = engine.Assets().LoadedSceneNames();
     report["warnings"] = log::WarningCount();
     report["errors"] = log::ErrorCount();

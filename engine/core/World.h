@@ -35,6 +35,7 @@ public:
     static World* CurrentOrNull();
 
     Time& GetTime() { return m_time; }
+    const Time& GetTime() const { return m_time; }
     RoutineScheduler& Routines() { return *m_routines; }
     TweenManager& Tweens() { return *m_tweens; }
 
