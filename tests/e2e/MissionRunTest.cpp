@@ -1,0 +1,45 @@
+// The shipped game played end to end, as `dorvane --headless --play-level N --script kill-all` does: boot,
+// main menu, mission N with the stand-in player, back to the menu, progress saved.
+#include "engine/app/CommandLine.h"
+#include "engine/app/HeadlessRunner.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/testing/Harness.h"
+#include "game/GameModule.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+nlohmann::json PlayMission(int level) {
+    auto game = Dorvane::MakeGameModule();
+    game->RegisterTypes();
+    engine::testing::Harness harness;
+    engine::RunOptions options;
+    options.playLevel = level;
+    options.script = "kill-all";
+    options.frames = 60 * 120;
+    game->Install(harness.GetEngine(), options);
+    engine::RunSummary summary = engine::RunHeadless(harness.GetEngine(), *game, options);
+    summary.report["exitCode"] = summary.exitCode;
+    return summary.report;
+}
+
+class EveryMission : public ::testing::TestWithParam<int> {};
+
+TEST_P(EveryMission, IsClearedByTheStandInAndSavesTheCount) {
+    const int level = GetParam();
+    nlohmann::json report = PlayMission(level);
+    ASSERT_EQ(report["exitCode"], 0) << report.dump(2);
+    EXPECT_EQ(report["errors"], 0);
+    EXPECT_EQ(report["mission"]["result"], "completed") << report["mission"].dump(2);
+    EXPECT_GE(report["mission"]["rooms"].size(), 2u);
+    EXPECT_EQ(report["savedCompletedLevels"], level);
+    const auto& order = report["sceneOrder"];
+    ASSERT_GE(order.size(), 4u);
+    EXPECT_EQ(order.front(), "Boot");
+    EXPECT_EQ(order.back(), "MainMenu");
+}
+
+INSTANTIATE_TEST_SUITE_P(Missions, EveryMission, ::testing::Range(1, 9));
+
+}  // namespace
