@@ -72,7 +72,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
                     r.error = "--size takes WIDTHxHEIGHT, each at least 64";
             }
         } else if (arg.starts_with("--")) {
-            o.extra.emplace_back(arg);
+            r.error = "unknown flag " + std::string(arg);
         } else {
             r.error = "unexpected argument " + std::string(arg);
         }

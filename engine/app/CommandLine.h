@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace engine {
 
@@ -20,7 +19,6 @@ struct RunOptions {
     int width = 540, height = 960;   // window size (portrait phone aspect)
     std::string screenshotPath;
     bool quiet = false;
-    std::vector<std::string> extra;  // anything the game layer understands
 };
 
 struct ParseResult {

@@ -56,7 +56,7 @@ TEST(CommandLine, ParsesTheFlagsAndRejectsBadValues) {
 
     const std::vector<std::vector<const char*>> bad = {
         {"dorvane", "--frames"}, {"dorvane", "--frames", "ten"}, {"dorvane", "--play-level", "0"},
-        {"dorvane", "--size", "10x10"}, {"dorvane", "stray"}};
+        {"dorvane", "--size", "10x10"}, {"dorvane", "stray"}, {"dorvane", "--frame", "10"}};
     for (const auto& args : bad) {
         auto result = engine::ParseCommandLine(static_cast<int>(args.size()), args.data());
         EXPECT_FALSE(result.error.empty()) << args.back();
