@@ -4,6 +4,7 @@
 #include "engine/tween/TweenManager.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace engine {
 namespace {
@@ -41,9 +42,9 @@ World::~World() {
 
 World& World::Current() {
     if (!g_current) {
-        log::Error("no world exists; creating one");
-        static World fallback;
-        return fallback;
+        // Our own bug, never content's: every object lives in a world.
+        log::Error("World::Current() called with no world alive");
+        std::abort();
     }
     return *g_current;
 }
