@@ -44,29 +44,23 @@ ScriptedInputSource& ScriptedInputSource::Scroll(std::int64_t frame, Vec2 delta)
     return Add(e);
 }
 
-ScriptedInputSource& ScriptedInputSource::TouchBegan(std::int64_t frame, int finger, Vec2 position) {
+ScriptedInputSource& ScriptedInputSource::AddTouch(std::int64_t frame, int finger, Vec2 position, TouchPhase phase) {
     Scheduled e{frame, 0, Scheduled::Kind::Touch, finger};
     e.position = position;
-    e.phase = TouchPhase::Began;
+    e.phase = phase;
     return Add(e);
+}
+ScriptedInputSource& ScriptedInputSource::TouchBegan(std::int64_t frame, int finger, Vec2 position) {
+    return AddTouch(frame, finger, position, TouchPhase::Began);
 }
 ScriptedInputSource& ScriptedInputSource::TouchMoved(std::int64_t frame, int finger, Vec2 position) {
-    Scheduled e{frame, 0, Scheduled::Kind::Touch, finger};
-    e.position = position;
-    e.phase = TouchPhase::Moved;
-    return Add(e);
+    return AddTouch(frame, finger, position, TouchPhase::Moved);
 }
 ScriptedInputSource& ScriptedInputSource::TouchEnded(std::int64_t frame, int finger, Vec2 position) {
-    Scheduled e{frame, 0, Scheduled::Kind::Touch, finger};
-    e.position = position;
-    e.phase = TouchPhase::Ended;
-    return Add(e);
+    return AddTouch(frame, finger, position, TouchPhase::Ended);
 }
 ScriptedInputSource& ScriptedInputSource::TouchCanceled(std::int64_t frame, int finger, Vec2 position) {
-    Scheduled e{frame, 0, Scheduled::Kind::Touch, finger};
-    e.position = position;
-    e.phase = TouchPhase::Canceled;
-    return Add(e);
+    return AddTouch(frame, finger, position, TouchPhase::Canceled);
 }
 ScriptedInputSource& ScriptedInputSource::Tap(std::int64_t frame, Vec2 position, int finger, std::int64_t holdFrames) {
     TouchBegan(frame, finger, position);

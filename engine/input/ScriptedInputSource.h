@@ -53,6 +53,7 @@ private:
         float dpi = 0.0f;
     };
     ScriptedInputSource& Add(Scheduled event);
+    ScriptedInputSource& AddTouch(std::int64_t frame, int finger, Vec2 position, TouchPhase phase);
 
     std::vector<Scheduled> m_events;  // sorted by frame, then by scheduling order
     std::size_t m_next = 0;
