@@ -7,6 +7,7 @@
 #include <chrono>
 #include <climits>
 #include <ctime>
+#include <set>
 #include <system_error>
 
 namespace engine {
@@ -35,6 +36,65 @@ bool ContentIsBad(int rc) {
         default:
             return false;
     }
+}
+
+constexpr const char* kSelectOne = "SELECT key, type, value FROM prefs WHERE key = ?1";
+constexpr const char* kCreateRebuiltTable =
+    "CREATE TABLE prefs_rebuilt (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID";
+constexpr const char* kInsertRebuilt = "INSERT INTO prefs_rebuilt (key, type, value) VALUES (?1, ?2, ?3)";
+
+// The value of a (key, type, value) row starting at `column`, or nullopt when the row is not one we wrote.
+std::optional<PreferenceValue> ReadRow(const sqlite::Statement& row, int column) {
+    if (row.ColumnType(column) != SQLITE_TEXT || row.ColumnType(column + 1) != SQLITE_INTEGER) return std::nullopt;
+    const std::int64_t type = row.ColumnInt(column + 1);
+    const int storage = row.ColumnType(column + 2);
+    if (type == kStoredInt && storage == SQLITE_INTEGER) {
+        const std::int64_t value = row.ColumnInt(column + 2);
+        if (value < INT_MIN || value > INT_MAX) return std::nullopt;
+        return static_cast<int>(value);
+    }
+    if (type == kStoredFloat && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER))
+        return static_cast<float>(row.ColumnDouble(column + 2));
+    if (type == kStoredString && storage == SQLITE_TEXT) return row.ColumnText(column + 2);
+    return std::nullopt;
+}
+
+void BindRow(sqlite::Statement& stmt, std::string_view key, const PreferenceValue& value) {
+    stmt.BindText(1, key);
+    if (const int* i = std::get_if<int>(&value)) {
+        stmt.BindInt(2, kStoredInt);
+        stmt.BindInt(3, *i);
+    } else if (const float* f = std::get_if<float>(&value)) {
+        stmt.BindInt(2, kStoredFloat);
+        stmt.BindDouble(3, static_cast<double>(*f));
+    } else {
+        stmt.BindInt(2, kStoredString);
+        stmt.BindText(3, std::get<std::string>(value));
+    }
+}
+
+// "ok", or the first finding of PRAGMA integrity_check.
+int IntegrityVerdict(sqlite3* db, std::string& verdict) {
+    sqlite::Statement check;
+    int rc = sqlite::Statement::Prepare(db, "PRAGMA integrity_check", check);
+    if (rc != SQLITE_OK) return rc;
+    rc = check.Step();
+    if (rc != SQLITE_ROW) return rc;
+    verdict = check.ColumnText(0);
+    // The report may start with a "*** in database main ***" heading; the first finding follows it.
+    if (verdict.starts_with("***") && verdict.find('\n') != std::string::npos) verdict.erase(0, verdict.find('\n') + 1);
+    verdict = verdict.substr(0, verdict.find('\n'));
+    return SQLITE_OK;
+}
+
+// Whether every row of the table can still be read, so a rebuild loses nothing.
+bool TreeStillReads(sqlite3* db) {
+    sqlite::Statement scan;
+    if (sqlite::Statement::Prepare(db, kSelectAll, scan) != SQLITE_OK) return false;
+    int rc;
+    while ((rc = scan.Step()) == SQLITE_ROW) {
+    }
+    return rc == SQLITE_DONE;
 }
 
 std::string UtcTimestamp() {
@@ -97,20 +157,22 @@ SqlitePreferenceStore::OpenOutcome SqlitePreferenceStore::TryOpen(std::string& e
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_busy_timeout(m_db, 250);
 
-    // Check before anything writes, so a file moved aside keeps the bytes it had (for support).
-    sqlite::Statement check;
-    if ((rc = sqlite::Statement::Prepare(m_db, "PRAGMA quick_check", check)) != SQLITE_OK) return fail(rc);
-    rc = check.Step();
-    if (rc != SQLITE_ROW) return fail(rc);
-    std::string verdict = check.ColumnText(0);
+    // Check before anything writes, so a file moved aside keeps the bytes it had (for support). The full
+    // check, not quick_check: only it sees rows out of key order, where a write cannot find the row it
+    // replaces and adds a second one for the same key.
+    std::string verdict;
+    if ((rc = IntegrityVerdict(m_db, verdict)) != SQLITE_OK) return fail(rc);
+    bool rebuild = false;
     if (verdict != "ok") {
-        // The report may start with a "*** in database main ***" heading; the first finding follows it.
-        if (verdict.starts_with("***") && verdict.find('\n') != std::string::npos)
-            verdict.erase(0, verdict.find('\n') + 1);
-        error = "integrity check failed: " + verdict.substr(0, verdict.find('\n'));
-        return OpenOutcome::Unusable;
+        // Rows that still read in full are rebuilt into a sound table; anything else is moved aside.
+        if (!TreeStillReads(m_db)) {
+            error = "integrity check failed: " + verdict;
+            return OpenOutcome::Unusable;
+        }
+        log::Error("Preference file {} failed its integrity check ({}); rebuilding it from the rows it holds",
+                   m_file.string(), verdict);
+        rebuild = true;
     }
-    check = sqlite::Statement();
 
     if ((rc = sqlite::Exec(m_db, kCreateTable)) != SQLITE_OK) return fail(rc);
     m_upsert = std::make_unique<sqlite::Statement>();
@@ -121,37 +183,83 @@ SqlitePreferenceStore::OpenOutcome SqlitePreferenceStore::TryOpen(std::string& e
     if ((rc = sqlite::Exec(m_db, "PRAGMA journal_mode=WAL")) != SQLITE_OK) return fail(rc);
     // A commit reaches the disk before Save() returns: progress survives a crash or power loss.
     if ((rc = sqlite::Exec(m_db, "PRAGMA synchronous=FULL")) != SQLITE_OK) return fail(rc);
-    return LoadRows(error);
+    bool duplicates = false;
+    OpenOutcome loaded = LoadRows(error, duplicates);
+    if (loaded != OpenOutcome::Ok) return loaded;
+    if (!rebuild && !duplicates) return OpenOutcome::Ok;
+    if ((rc = RebuildTable()) != SQLITE_OK) return fail(rc);
+    if ((rc = IntegrityVerdict(m_db, verdict)) != SQLITE_OK) return fail(rc);
+    if (verdict != "ok") {
+        error = "integrity check failed after a rebuild: " + verdict;
+        return OpenOutcome::Unusable;
+    }
+    return OpenOutcome::Ok;
 }
 
-SqlitePreferenceStore::OpenOutcome SqlitePreferenceStore::LoadRows(std::string& error) {
+int SqlitePreferenceStore::RebuildTable() {
+    int rc = sqlite::Exec(m_db, "BEGIN IMMEDIATE");
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite::Exec(m_db, "DROP TABLE IF EXISTS prefs_rebuilt");
+    if (rc == SQLITE_OK) rc = sqlite::Exec(m_db, kCreateRebuiltTable);
+    sqlite::Statement insert;
+    if (rc == SQLITE_OK) rc = sqlite::Statement::Prepare(m_db, kInsertRebuilt, insert);
+    for (auto it = m_values.Values().begin(); rc == SQLITE_OK && it != m_values.Values().end(); ++it) {
+        insert.Reset();
+        BindRow(insert, it->first, it->second);
+        rc = insert.Step();
+        rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
+    }
+    insert = sqlite::Statement();
+    if (rc == SQLITE_OK) rc = sqlite::Exec(m_db, "DROP TABLE prefs");
+    if (rc == SQLITE_OK) rc = sqlite::Exec(m_db, "ALTER TABLE prefs_rebuilt RENAME TO prefs");
+    if (rc == SQLITE_OK) rc = sqlite::Exec(m_db, "COMMIT");
+    if (rc != SQLITE_OK) {
+        std::string first = sqlite3_errmsg(m_db);
+        sqlite::Exec(m_db, "ROLLBACK");
+        log::Error("Preference file {}: rebuilding its table failed ({})", m_file.string(), first);
+        return rc;
+    }
+    // The statements named the old table.
+    m_upsert = std::make_unique<sqlite::Statement>();
+    m_delete = std::make_unique<sqlite::Statement>();
+    if ((rc = sqlite::Statement::Prepare(m_db, kUpsert, *m_upsert)) != SQLITE_OK) return rc;
+    return sqlite::Statement::Prepare(m_db, kDelete, *m_delete);
+}
+
+SqlitePreferenceStore::OpenOutcome SqlitePreferenceStore::LoadRows(std::string& error, bool& duplicates) {
     sqlite::Statement select;
     int rc = sqlite::Statement::Prepare(m_db, kSelectAll, select);
     int skipped = 0;
     std::string firstSkipped;
+    std::set<std::string, std::less<>> seen;
+    std::set<std::string, std::less<>> twice;
     while (rc == SQLITE_OK && (rc = select.Step()) == SQLITE_ROW) {
         rc = SQLITE_OK;
         std::string key = select.ColumnText(0);
-        std::int64_t type = select.ColumnInt(1);
-        int storage = select.ColumnType(2);
-        bool good = select.ColumnType(0) == SQLITE_TEXT && select.ColumnType(1) == SQLITE_INTEGER;
-        if (good && type == kStoredInt && storage == SQLITE_INTEGER) {
-            std::int64_t value = select.ColumnInt(2);
-            good = value >= INT_MIN && value <= INT_MAX;
-            if (good) m_values.Set(key, static_cast<int>(value));
-        } else if (good && type == kStoredFloat && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {
-            m_values.Set(key, static_cast<float>(select.ColumnDouble(2)));
-        } else if (good && type == kStoredString && storage == SQLITE_TEXT) {
-            m_values.Set(key, select.ColumnText(2));
-        } else {
-            good = false;
-        }
-        if (!good && skipped++ == 0) firstSkipped = key;
+        if (!seen.insert(key).second) twice.insert(key);
+        std::optional<PreferenceValue> value = ReadRow(select, 0);
+        if (value)
+            m_values.Set(key, std::move(*value));
+        else if (skipped++ == 0)
+            firstSkipped = key;
     }
     if (rc != SQLITE_DONE) {
         error = Message(m_db, rc);
         return ContentIsBad(rc) ? OpenOutcome::Unusable : OpenOutcome::Unavailable;
     }
+    select = sqlite::Statement();
+    // A key stored twice comes from a table whose rows were out of order: the lookup by key reaches the
+    // row every later write replaced, so that one is the newest; a scan alone may end on the stale one.
+    for (const std::string& key : twice) {
+        sqlite::Statement lookup;
+        if ((rc = sqlite::Statement::Prepare(m_db, kSelectOne, lookup)) != SQLITE_OK) break;
+        lookup.BindText(1, key);
+        if (lookup.Step() == SQLITE_ROW)
+            if (std::optional<PreferenceValue> newest = ReadRow(lookup, 0)) m_values.Set(key, std::move(*newest));
+        log::Error("Preference file {}: key \"{}\" is stored more than once; kept the newest value", m_file.string(),
+                   key);
+    }
+    duplicates = !twice.empty();
     // A hand-edited row should not cost the player the rest of the file.
     if (skipped > 0)
         log::Warning("Preference file {}: ignored {} entr{} with a bad stored value (first key \"{}\")", m_file.string(),
@@ -204,19 +312,10 @@ int SqlitePreferenceStore::Commit() {
         const auto& [key, value] = *it;
         sqlite::Statement& stmt = value ? *m_upsert : *m_delete;
         stmt.Reset();
-        stmt.BindText(1, key);
-        if (value) {
-            if (const int* i = std::get_if<int>(&*value)) {
-                stmt.BindInt(2, kStoredInt);
-                stmt.BindInt(3, *i);
-            } else if (const float* f = std::get_if<float>(&*value)) {
-                stmt.BindInt(2, kStoredFloat);
-                stmt.BindDouble(3, static_cast<double>(*f));
-            } else {
-                stmt.BindInt(2, kStoredString);
-                stmt.BindText(3, std::get<std::string>(*value));
-            }
-        }
+        if (value)
+            BindRow(stmt, key, *value);
+        else
+            stmt.BindText(1, key);
         rc = stmt.Step();
         rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
         stmt.Reset();

@@ -1,6 +1,7 @@
 #pragma once
 // The preference store on disk: one SQLite file in WAL mode. Reads come from memory; changes wait in
-// memory until Save() commits them all in one transaction. A file that is not a usable store is moved
+// memory until Save() commits them all in one transaction. A file whose rows are out of order or doubled
+// is rebuilt from the rows it holds, keeping the newest value of each key. A file that is not a usable store is moved
 // aside (prefs.sqlite.corrupt-<timestamp>) and the store starts empty; a file that cannot be opened at
 // all leaves the store working in memory only. Neither case throws.
 #include "engine/prefs/PreferenceMap.h"
@@ -54,7 +55,9 @@ private:
 
     void Open();
     OpenOutcome TryOpen(std::string& error);
-    OpenOutcome LoadRows(std::string& error);
+    OpenOutcome LoadRows(std::string& error, bool& duplicates);
+    // Writes every value held into a fresh table that replaces the old one.
+    int RebuildTable();
     void Close();
     bool MoveAside(const std::string& reason, const char* consequence);
     int Commit();

@@ -44,6 +44,65 @@ std::vector<std::filesystem::path> MovedAsideFiles(const std::filesystem::path& 
     return found;
 }
 
+// Every row as a full scan reads it (a lookup by key would find only one of two rows for a key).
+std::vector<std::pair<std::string, std::int64_t>> ScannedIntRows(const std::filesystem::path& file) {
+    std::vector<std::pair<std::string, std::int64_t>> rows;
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT key, value FROM prefs NOT INDEXED", -1, &stmt, nullptr), SQLITE_OK);
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        rows.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), sqlite3_column_int64(stmt, 1));
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return rows;
+}
+
+std::string IntegrityCheck(const std::filesystem::path& file) {
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    std::string verdict;
+    sqlite3_exec(
+        db, "PRAGMA integrity_check",
+        [](void* out, int, char** values, char**) {
+            *static_cast<std::string*>(out) += values[0] ? values[0] : "";
+            return 0;
+        },
+        &verdict, nullptr);
+    sqlite3_close(db);
+    return verdict;
+}
+
+// A store whose two rows sit out of key order: it passes quick_check, and a write by key misses the
+// row it should replace. Made by swapping the first letters of two keys of the same length in place.
+void WriteOutOfOrderStore(const std::filesystem::path& file) {
+    std::filesystem::remove(file);
+    RawSql(file,
+           "PRAGMA journal_mode=DELETE;"
+           "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
+           "INSERT INTO prefs VALUES ('TotalLevelCompletedKey', 0, 3), ('ZotalLevelCompletedKey', 0, 7);");
+    std::string bytes = ReadBytes(file);
+    const auto first = bytes.find("TotalLevelCompletedKey");
+    const auto second = bytes.find("ZotalLevelCompletedKey");
+    ASSERT_NE(first, std::string::npos);
+    ASSERT_NE(second, std::string::npos);
+    std::swap(bytes[first], bytes[second]);
+    WriteBytes(file, bytes);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    std::string quick;
+    sqlite3_exec(
+        db, "PRAGMA quick_check",
+        [](void* out, int, char** values, char**) {
+            *static_cast<std::string*>(out) = values[0];
+            return 0;
+        },
+        &quick, nullptr);
+    sqlite3_close(db);
+    ASSERT_EQ(quick, "ok") << "the crafted file must pass the quick check";
+    ASSERT_NE(IntegrityCheck(file), "ok");
+}
+
 class SqlitePreferenceStoreTest : public ::testing::Test {
 protected:
     std::filesystem::path File() const { return dir.Path() / "prefs.sqlite"; }
@@ -292,6 +351,49 @@ TEST_F(SqlitePreferenceStoreTest, AFileSpoiledWhileOpenIsReplacedWithEverythingH
     auto reopened = Open();
     EXPECT_EQ(reopened->GetInt("kept"), 1);
     EXPECT_EQ(reopened->GetInt("new"), 2);
+}
+
+TEST_F(SqlitePreferenceStoreTest, RowsOutOfKeyOrderAreRebuiltSoProgressIsNotLost) {
+    WriteOutOfOrderStore(File());
+    LogCapture capture;
+    {
+        auto store = Open();
+        ASSERT_TRUE(store->IsPersistent());
+        EXPECT_FALSE(store->MovedAsideFile().has_value());
+        EXPECT_EQ(store->GetInt("TotalLevelCompletedKey"), 7);
+        EXPECT_EQ(store->GetInt("ZotalLevelCompletedKey"), 3);
+        EXPECT_TRUE(capture.Contains("integrity check", LogLevel::Error));
+        // Three runs in a row, each completing one more mission: each must see the last one's count.
+        store->SetInt("TotalLevelCompletedKey", 8);
+        ASSERT_TRUE(store->Save());
+    }
+    for (int run = 9; run <= 10; ++run) {
+        auto store = Open();
+        EXPECT_EQ(store->GetInt("TotalLevelCompletedKey"), run - 1);
+        store->SetInt("TotalLevelCompletedKey", run);
+        ASSERT_TRUE(store->Save());
+    }
+    EXPECT_EQ(IntegrityCheck(File()), "ok");
+    const auto rows = ScannedIntRows(File());
+    EXPECT_EQ(rows, (std::vector<std::pair<std::string, std::int64_t>>{{"TotalLevelCompletedKey", 10},
+                                                                        {"ZotalLevelCompletedKey", 3}}));
+}
+
+TEST_F(SqlitePreferenceStoreTest, AKeyStoredTwiceLoadsItsNewestValueAsAnErrorAndLeavesOneRow) {
+    WriteOutOfOrderStore(File());
+    // What an older build did to such a file: the replace missed the row and added a second one.
+    RawSql(File(), "INSERT OR REPLACE INTO prefs VALUES ('TotalLevelCompletedKey', 0, 4)");
+    ASSERT_EQ(ScannedIntRows(File()).size(), 3u);
+    LogCapture capture;
+    {
+        auto store = Open();
+        EXPECT_EQ(store->GetInt("TotalLevelCompletedKey"), 4);
+        EXPECT_TRUE(capture.Contains("\"TotalLevelCompletedKey\" is stored more than once", LogLevel::Error));
+    }
+    EXPECT_EQ(IntegrityCheck(File()), "ok");
+    const auto rows = ScannedIntRows(File());
+    EXPECT_EQ(rows, (std::vector<std::pair<std::string, std::int64_t>>{{"TotalLevelCompletedKey", 4},
+                                                                        {"ZotalLevelCompletedKey", 3}}));
 }
 
 TEST_F(SqlitePreferenceStoreTest, DestructionCommitsPendingChanges) {
