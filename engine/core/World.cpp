@@ -125,6 +125,8 @@ void World::EndBatch() {
         bool parentActive = o->m_parent ? o->m_parent->m_activeInHierarchy : true;
         CollectActivation(*o, parentActive, waking, sleeping, deactivated);
     }
+    // Deactivations made inside the batch (a scene unloaded by a Single load) settle like any other.
+    RunSleep(sleeping, deactivated);
     RunWake(waking);
 }
 
@@ -138,11 +140,15 @@ void World::RefreshActivation(SceneObject& object) {
     std::vector<SceneObject*> deactivated;
     bool parentActive = object.m_parent ? object.m_parent->m_activeInHierarchy : object.m_scene != nullptr;
     CollectActivation(object, parentActive, waking, sleeping, deactivated);
+    RunSleep(sleeping, deactivated);
+    RunWake(waking);
+}
+
+void World::RunSleep(std::vector<Ref<Component>>& sleeping, std::vector<SceneObject*>& deactivated) {
     for (SceneObject* o : deactivated)
         for (auto& c : o->m_components) m_routines->StopAll(c.get());
     for (auto& ref : sleeping)
         if (Component* c = ref.Get(); c && c->m_enabledCalled && !c->IsActiveAndEnabled()) ExitEnabled(*c);
-    RunWake(waking);
 }
 
 void World::CollectActivation(SceneObject& object, bool parentActive, std::vector<Ref<Component>>& waking,

@@ -131,6 +131,7 @@ private:
     void RefreshActivation(SceneObject& object);
     void CollectActivation(SceneObject& object, bool parentActive, std::vector<Ref<Component>>& waking,
                            std::vector<Ref<Component>>& sleeping, std::vector<SceneObject*>& deactivated);
+    void RunSleep(std::vector<Ref<Component>>& sleeping, std::vector<SceneObject*>& deactivated);
     void RunWake(std::vector<Ref<Component>>& waking);
     void EnterEnabled(Component& component);
     void ExitEnabled(Component& component);

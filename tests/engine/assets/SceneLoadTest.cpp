@@ -8,6 +8,37 @@ namespace {
 using engine::LoadSceneMode;
 using Lines = std::vector<std::string>;
 
+// A persistent HUD that counts its hooks, its updates and the wakes of a routine it runs while enabled.
+class HudProbe : public Component {
+    DORVANE_OBJECT(HudProbe, Component)
+public:
+    int enables = 0;
+    int disables = 0;
+    int updates = 0;
+    int routineWakes = 0;
+    void OnEnable() override {
+        ++enables;
+        StartRoutine(Tick());
+    }
+    void OnDisable() override { ++disables; }
+    void Update() override { ++updates; }
+    engine::Routine Tick() {
+        while (true) {
+            ++routineWakes;
+            co_await engine::NextFrame{};
+        }
+    }
+};
+
+// A mission object that hides the persistent HUD as it goes, as a mission's teardown does.
+class HidesHudOnDestroy : public Component {
+    DORVANE_OBJECT(HidesHudOnDestroy, Component)
+public:
+    void OnDestroy() override {
+        if (SceneObject* hud = GetWorld().FindByName("Hud")) hud->SetActive(false);
+    }
+};
+
 class SceneLoad : public AssetTest {};
 
 TEST_F(SceneLoad, ForwardReferencesResolveBeforeAwakeAndAwakeFollowsTheFile) {
@@ -86,6 +117,35 @@ TEST_F(SceneLoad, SingleLoadReplacesOtherScenesButNotPersistentObjects) {
     EXPECT_EQ(Assets().LoadedSceneNames(), (Lines{"World1", "Mission1"}));
     EXPECT_EQ(world.ActiveScene()->Name(), "World1");  // an additive load keeps the active scene
     EXPECT_TRUE(keeper.IsAlive());
+}
+
+// The Single load unloads the old scene inside the new scene's open batch: a deactivation made by the old
+// scene's teardown must still disable, stop routines and leave the update list.
+TEST_F(SceneLoad, PersistentObjectHiddenByTheUnloadedSceneIsDisabledForReal) {
+    (void)engine::TypeOf<HidesHudOnDestroy>();
+    Write("scenes/Mission.scene.json", R"({"objects": [{"name": "Teardown", "components": [{"$type": "HidesHudOnDestroy"}]}]})");
+    Write("scenes/Menu.scene.json", R"({"objects": [{"name": "MenuRoot"}]})");
+    Assets().LoadScene("Mission");
+    SceneObject& hudObject = world.CreateObject("Hud");
+    world.DontDestroyOnLoad(hudObject);
+    auto* hud = hudObject.AddComponent<HudProbe>();
+    Frame(2);
+    ASSERT_EQ(hud->enables, 1);
+    const int updatesBefore = hud->updates;
+    const int wakesBefore = hud->routineWakes;
+
+    Assets().LoadScene("Menu");
+    EXPECT_FALSE(hudObject.ActiveInHierarchy());
+    EXPECT_EQ(hud->disables, 1);
+    Frame(3);
+    EXPECT_EQ(hud->updates, updatesBefore);
+    EXPECT_EQ(hud->routineWakes, wakesBefore);
+
+    hudObject.SetActive(true);
+    EXPECT_EQ(hud->enables, 2);
+    Frame();
+    EXPECT_EQ(hud->updates, updatesBefore + 1);
+    EXPECT_EQ(hud->routineWakes, wakesBefore + 2);  // the new routine's first run, then one frame's wake
 }
 
 }  // namespace
