@@ -46,6 +46,10 @@ void PrintSummary(const nlohmann::json& report) {
     }
     if (report.contains("savedCompletedLevels"))
         std::cout << "  completed missions saved: " << report["savedCompletedLevels"] << "\n";
+    if (report.contains("saves") && report["saves"].value("savingOff", false))
+        std::cout << "  saving is off: " << report["saves"].value("error", std::string()) << "\n";
+    if (report.contains("saveError"))
+        std::cout << "  saving failed: " << report["saveError"].get<std::string>() << "\n";
 }
 
 }  // namespace

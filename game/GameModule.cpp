@@ -150,7 +150,8 @@ public:
             analytics.push_back(entry);
         }
         report["analyticsEvents"] = analytics;
-        report["savedCompletedLevels"] = engine::PlayerPrefs::GetInt(LevelManager::kTotalLevelCompletedKey, 0);
+        // What the store's file holds, not what memory holds: a failed save must not look like progress kept.
+        report["savedCompletedLevels"] = engine::PlayerPrefs::GetSavedInt(LevelManager::kTotalLevelCompletedKey, 0);
         if (playLevel) report["playLevel"] = *playLevel;
         if (!script.empty()) report["script"] = script;
         const nlohmann::json mission = killAll ? killAll->Report() : missionReport;

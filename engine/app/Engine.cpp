@@ -57,7 +57,9 @@ Engine::Engine(EngineConfig config) : m_config(std::move(config)) {
     if (m_config.seed) random::Seed(*m_config.seed);
 
     if (m_config.inMemoryPrefs) m_prefs = std::make_unique<MemoryPreferenceStore>();
-    else m_prefs = SqlitePreferenceStore::OpenInDirectory(m_config.dataDir);
+    else
+        m_prefs = std::make_unique<SqlitePreferenceStore>(m_config.dataDir / SqlitePreferenceStore::kFileName,
+                                                          m_config.prefsVfs);
     PlayerPrefs::SetStore(m_prefs.get());
 
     if (m_config.recordingServices) {
@@ -107,7 +109,7 @@ Engine::Engine(EngineConfig config) : m_config(std::move(config)) {
 Engine::~Engine() {
     m_world.reset();
     m_audioBackend.reset();
-    PlayerPrefs::Save();
+    PlayerPrefs::Flush();
     PlayerPrefs::SetStore(nullptr);
     if (device::Current() == m_services.get()) device::SetCurrent(nullptr);
     if (g_current == this) g_current = m_previous;

@@ -24,6 +24,7 @@ struct EngineConfig {
     std::filesystem::path contentDir;
     std::filesystem::path dataDir;   // ignored with inMemoryPrefs
     bool inMemoryPrefs = false;      // tests: nothing touches the disk
+    std::string prefsVfs;            // tests: the SQLite VFS the store opens its file through (fault injection)
     bool recordingServices = false;  // tests and scripted runs: fakes instead of the desktop stand-ins
     bool window = false;             // SDL audio instead of the recording backend
     std::optional<std::uint64_t> seed;

@@ -5,7 +5,10 @@
 #include "engine/app/GameModule.h"
 #include "engine/assets/AssetSystem.h"
 #include "engine/base/Log.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/reflect/ContentError.h"
+
+#include <fmt/format.h>
 
 namespace engine {
 
@@ -25,6 +28,24 @@ nlohmann::json BaseReport(const Engine& engine) {
     return report;
 }
 
+void FinishRun(Engine& engine, const GameModule& game, RunSummary& summary) {
+    // The last save waits a moment for a locked file, and its error counts in the report.
+    const bool saved = engine.Prefs().Flush();
+    summary.report = BaseReport(engine);
+    game.WriteReport(engine, summary.report);
+    summary.exitCode = game.ExitCode(engine);
+    const PreferenceStoreStatus saves = engine.Prefs().Status();
+    summary.report["saves"] = {{"file", saves.file},
+                               {"savingOff", saves.savingOff},
+                               {"unsavedChanges", saves.unsavedChanges},
+                               {"error", saves.error}};
+    if (!saved) {
+        summary.report["saveError"] = fmt::format("{} change{} not saved to {}: {}", saves.unsavedChanges,
+                                                  saves.unsavedChanges == 1 ? "" : "s", saves.file, saves.error);
+        if (summary.exitCode == 0) summary.exitCode = 1;
+    }
+}
+
 RunSummary RunHeadless(Engine& engine, GameModule& game, const RunOptions& options) {
     RunSummary summary;
     try {
@@ -42,9 +63,7 @@ RunSummary RunHeadless(Engine& engine, GameModule& game, const RunOptions& optio
         game.AfterFrame(engine);
         if (game.Finished(engine)) break;
     }
-    summary.report = BaseReport(engine);
-    game.WriteReport(engine, summary.report);
-    summary.exitCode = game.ExitCode(engine);
+    FinishRun(engine, game, summary);
     return summary;
 }
 

@@ -18,6 +18,10 @@ struct RunSummary {
 // A content error ends the run with exit code 2 and the error in the report.
 RunSummary RunHeadless(Engine& engine, GameModule& game, const RunOptions& options);
 
+// Ends a run that played: the last save, the report (the game's fields and what the store holds) and the
+// exit code, which is non-zero when progress could not be saved.
+void FinishRun(Engine& engine, const GameModule& game, RunSummary& summary);
+
 // The report fields every run has: frames, simulated seconds, scenes loaded, warnings and errors.
 nlohmann::json BaseReport(const Engine& engine);
 

@@ -224,9 +224,7 @@ WindowRunResult RunWindowed(Engine& engine, GameModule& game, const RunOptions& 
         }
     }
 
-    result.summary.report = BaseReport(engine);
-    game.WriteReport(engine, result.summary.report);
-    result.summary.exitCode = game.ExitCode(engine);
+    FinishRun(engine, game, result.summary);
     if (screenshot && !WriteScreenshot(*renderer, options.screenshotPath) && result.summary.exitCode == 0) result.summary.exitCode = 1;
     overlay.reset();
     renderer.reset();

@@ -28,6 +28,8 @@ public:
     static void DeleteKey(std::string_view key) { Store().DeleteKey(key); }
     static void DeleteAll() { Store().DeleteAll(); }
     static bool Save() { return Store().Save(); }
+    static bool Flush() { return Store().Flush(); }
+    static int GetSavedInt(std::string_view key, int defaultValue = 0) { return Store().GetSavedInt(key, defaultValue); }
 
 private:
     friend class PreferenceStore;

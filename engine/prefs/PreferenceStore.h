@@ -1,6 +1,7 @@
 #pragma once
 // The key-value store that holds the player's saved progress. Values are typed: a key holds an int, a
 // float or a string, and reading it as another type gives the caller's default, as on the phone.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -8,6 +9,14 @@
 namespace engine {
 
 using PreferenceValue = std::variant<int, float, std::string>;
+
+// Where a store keeps its values and whether they got there, for run reports.
+struct PreferenceStoreStatus {
+    std::string file;                // empty for a store that lives in memory by design
+    bool savingOff = false;          // the file could only be read, or not opened: changes stay in memory
+    std::size_t unsavedChanges = 0;  // changes no save has written yet
+    std::string error;               // why saving is off or the last save failed; empty while it works
+};
 
 class PreferenceStore {
 public:
@@ -31,6 +40,12 @@ public:
     // Makes every change so far durable. Returns false when it could not (the changes are kept and
     // retried by the next Save).
     virtual bool Save() = 0;
+    // Save for the end of a run: may wait a moment for a file another program holds.
+    virtual bool Flush() { return Save(); }
+
+    // The value the store's file holds, which differs from GetInt while a change is not yet saved.
+    virtual int GetSavedInt(std::string_view key, int defaultValue = 0) const { return GetInt(key, defaultValue); }
+    virtual PreferenceStoreStatus Status() const { return {}; }
 };
 
 }  // namespace engine

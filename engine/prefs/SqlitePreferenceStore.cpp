@@ -111,51 +111,112 @@ std::string Message(sqlite3* db, int rc) {
     return sqlite3_errstr(rc);
 }
 
+// A path as the body of a file: URI, with the characters a URI gives a meaning escaped.
+std::string UriPath(const std::filesystem::path& file) {
+    std::string out;
+    for (unsigned char c : std::filesystem::absolute(file).string()) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7f) {
+            constexpr const char* kHex = "0123456789ABCDEF";
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
-SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file) : m_file(std::move(file)) { Open(); }
+SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file, std::string vfs)
+    : m_file(std::move(file)), m_vfs(std::move(vfs)) {
+    Open();
+}
 
 std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::OpenInDirectory(const std::filesystem::path& dataDirectory) {
     return std::make_unique<SqlitePreferenceStore>(dataDirectory / kFileName);
 }
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
-    if (m_db != nullptr && HasPendingChanges()) Save();
+    if (HasPendingChanges()) Flush();
     Close();
 }
 
 void SqlitePreferenceStore::Open() {
     std::string error;
-    OpenOutcome outcome = TryOpen(error);
+    OpenOutcome outcome = TryOpen(error, m_values);
     if (outcome == OpenOutcome::Unusable) {
         Close();
         m_values.Clear();
         if (MoveAside(error, "starting with defaults")) {
             error.clear();
-            outcome = TryOpen(error);
+            outcome = TryOpen(error, m_values);
         } else {
             outcome = OpenOutcome::Unavailable;
         }
     }
-    if (outcome != OpenOutcome::Ok) {
-        Close();
-        m_values.Clear();
-        log::Error("Preference file {} cannot be used ({}); progress is kept in memory only", m_file.string(), error);
+    if (outcome == OpenOutcome::Ok && sqlite3_db_readonly(m_db, "main") == 1) {
+        error = "the file is read-only";
+        outcome = OpenOutcome::Unavailable;
     }
+    if (outcome == OpenOutcome::Ok) {
+        m_saved = m_values;
+        return;
+    }
+    Close();
+    m_values.Clear();
+    // A file that can still be read keeps the player's progress even where nothing can be written.
+    if (std::error_code ec; std::filesystem::is_regular_file(m_file, ec) && LoadReadOnly()) {
+        m_loadedReadOnly = true;
+        m_saved = m_values;
+        m_lastError = error;
+        log::Warning("Preference file {} cannot be written ({}); loaded its progress read-only, saving is off",
+                     m_file.string(), error);
+        return;
+    }
+    m_values.Clear();
+    m_lastError = error;
+    log::Error("Preference file {} cannot be used ({}); progress is kept in memory only", m_file.string(), error);
 }
 
-SqlitePreferenceStore::OpenOutcome SqlitePreferenceStore::TryOpen(std::string& error) {
+bool SqlitePreferenceStore::LoadReadOnly() {
+    // Plain read-only first; where even the shared-memory file cannot be made (a read-only directory, a
+    // full disk) the file is read as immutable, without locks or its write-ahead log.
+    for (bool immutable : {false, true}) {
+        std::string uri = "file:" + UriPath(m_file) + (immutable ? "?immutable=1" : "");
+        int rc = sqlite3_open_v2(uri.c_str(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                                 m_vfs.empty() ? nullptr : m_vfs.c_str());
+        std::string verdict;
+        bool duplicates = false;
+        std::string error;
+        PreferenceMap loaded;
+        if (rc == SQLITE_OK) sqlite3_busy_timeout(m_db, kOpenWaitMs);
+        if (rc == SQLITE_OK && IntegrityVerdict(m_db, verdict) == SQLITE_OK && TreeStillReads(m_db) &&
+            LoadRows(error, duplicates, loaded) == OpenOutcome::Ok) {
+            m_values = std::move(loaded);
+            Close();
+            return true;
+        }
+        Close();
+    }
+    return false;
+}
+
+SqlitePreferenceStore::OpenOutcome SqlitePreferenceStore::TryOpen(std::string& error, PreferenceMap& into) {
     if (!EnsureDirectory(m_file.parent_path())) {
         error = "cannot create its directory";
         return OpenOutcome::Unavailable;
     }
-    int rc = sqlite3_open_v2(m_file.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(m_file.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                             m_vfs.empty() ? nullptr : m_vfs.c_str());
     auto fail = [&](int code) {
         error = Message(m_db, code);
         return ContentIsBad(code) ? OpenOutcome::Unusable : OpenOutcome::Unavailable;
     };
     if (rc != SQLITE_OK) return fail(rc);
-    sqlite3_busy_timeout(m_db, 250);
+    // Waiting for another program's lock is fine once, while opening; saves during play never wait.
+    sqlite3_busy_timeout(m_db, kOpenWaitMs);
 
     // Check before anything writes, so a file moved aside keeps the bytes it had (for support). The full
     // check, not quick_check: only it sees rows out of key order, where a write cannot find the row it
@@ -184,26 +245,28 @@ SqlitePreferenceStore::OpenOutcome SqlitePreferenceStore::TryOpen(std::string& e
     // A commit reaches the disk before Save() returns: progress survives a crash or power loss.
     if ((rc = sqlite::Exec(m_db, "PRAGMA synchronous=FULL")) != SQLITE_OK) return fail(rc);
     bool duplicates = false;
-    OpenOutcome loaded = LoadRows(error, duplicates);
+    OpenOutcome loaded = LoadRows(error, duplicates, into);
     if (loaded != OpenOutcome::Ok) return loaded;
-    if (!rebuild && !duplicates) return OpenOutcome::Ok;
-    if ((rc = RebuildTable()) != SQLITE_OK) return fail(rc);
-    if ((rc = IntegrityVerdict(m_db, verdict)) != SQLITE_OK) return fail(rc);
-    if (verdict != "ok") {
-        error = "integrity check failed after a rebuild: " + verdict;
-        return OpenOutcome::Unusable;
+    if (rebuild || duplicates) {
+        if ((rc = RebuildTable(into)) != SQLITE_OK) return fail(rc);
+        if ((rc = IntegrityVerdict(m_db, verdict)) != SQLITE_OK) return fail(rc);
+        if (verdict != "ok") {
+            error = "integrity check failed after a rebuild: " + verdict;
+            return OpenOutcome::Unusable;
+        }
     }
+    sqlite3_busy_timeout(m_db, 0);
     return OpenOutcome::Ok;
 }
 
-int SqlitePreferenceStore::RebuildTable() {
+int SqlitePreferenceStore::RebuildTable(const PreferenceMap& values) {
     int rc = sqlite::Exec(m_db, "BEGIN IMMEDIATE");
     if (rc != SQLITE_OK) return rc;
     rc = sqlite::Exec(m_db, "DROP TABLE IF EXISTS prefs_rebuilt");
     if (rc == SQLITE_OK) rc = sqlite::Exec(m_db, kCreateRebuiltTable);
     sqlite::Statement insert;
     if (rc == SQLITE_OK) rc = sqlite::Statement::Prepare(m_db, kInsertRebuilt, insert);
-    for (auto it = m_values.Values().begin(); rc == SQLITE_OK && it != m_values.Values().end(); ++it) {
+    for (auto it = values.Values().begin(); rc == SQLITE_OK && it != values.Values().end(); ++it) {
         insert.Reset();
         BindRow(insert, it->first, it->second);
         rc = insert.Step();
@@ -226,7 +289,7 @@ int SqlitePreferenceStore::RebuildTable() {
     return sqlite::Statement::Prepare(m_db, kDelete, *m_delete);
 }
 
-SqlitePreferenceStore::OpenOutcome SqlitePreferenceStore::LoadRows(std::string& error, bool& duplicates) {
+SqlitePreferenceStore::OpenOutcome SqlitePreferenceStore::LoadRows(std::string& error, bool& duplicates, PreferenceMap& into) {
     sqlite::Statement select;
     int rc = sqlite::Statement::Prepare(m_db, kSelectAll, select);
     int skipped = 0;
@@ -239,7 +302,7 @@ SqlitePreferenceStore::OpenOutcome SqlitePreferenceStore::LoadRows(std::string& 
         if (!seen.insert(key).second) twice.insert(key);
         std::optional<PreferenceValue> value = ReadRow(select, 0);
         if (value)
-            m_values.Set(key, std::move(*value));
+            into.Set(key, std::move(*value));
         else if (skipped++ == 0)
             firstSkipped = key;
     }
@@ -255,7 +318,7 @@ SqlitePreferenceStore::OpenOutcome SqlitePreferenceStore::LoadRows(std::string& 
         if ((rc = sqlite::Statement::Prepare(m_db, kSelectOne, lookup)) != SQLITE_OK) break;
         lookup.BindText(1, key);
         if (lookup.Step() == SQLITE_ROW)
-            if (std::optional<PreferenceValue> newest = ReadRow(lookup, 0)) m_values.Set(key, std::move(*newest));
+            if (std::optional<PreferenceValue> newest = ReadRow(lookup, 0)) into.Set(key, std::move(*newest));
         log::Error("Preference file {}: key \"{}\" is stored more than once; kept the newest value", m_file.string(),
                    key);
     }
@@ -304,12 +367,17 @@ bool SqlitePreferenceStore::MoveAside(const std::string& reason, const char* con
     return true;
 }
 
-int SqlitePreferenceStore::Commit() {
+int SqlitePreferenceStore::Commit(std::string& error) {
+    // SQLite's own message for the first failure: the ROLLBACK that follows would replace it.
+    auto failed = [&](int rc) {
+        error = Message(m_db, rc);
+        if (sqlite3_get_autocommit(m_db) == 0) sqlite::Exec(m_db, "ROLLBACK");
+        return rc;
+    };
     int rc = sqlite::Exec(m_db, "BEGIN IMMEDIATE");
-    if (rc != SQLITE_OK) return rc;
-    if (m_pendingDeleteAll) rc = sqlite::Exec(m_db, "DELETE FROM prefs");
-    for (auto it = m_pending.begin(); rc == SQLITE_OK && it != m_pending.end(); ++it) {
-        const auto& [key, value] = *it;
+    if (rc != SQLITE_OK) return failed(rc);
+    if (m_pendingDeleteAll && (rc = sqlite::Exec(m_db, "DELETE FROM prefs")) != SQLITE_OK) return failed(rc);
+    for (const auto& [key, value] : m_pending) {
         sqlite::Statement& stmt = value ? *m_upsert : *m_delete;
         stmt.Reset();
         if (value)
@@ -317,53 +385,102 @@ int SqlitePreferenceStore::Commit() {
         else
             stmt.BindText(1, key);
         rc = stmt.Step();
-        rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
+        if (rc != SQLITE_DONE) {
+            rc = failed(rc);
+            stmt.Reset();
+            return rc;
+        }
         stmt.Reset();
     }
-    if (rc == SQLITE_OK) rc = sqlite::Exec(m_db, "COMMIT");
-    if (rc != SQLITE_OK) sqlite::Exec(m_db, "ROLLBACK");
-    return rc;
+    if ((rc = sqlite::Exec(m_db, "COMMIT")) != SQLITE_OK) return failed(rc);
+    return SQLITE_OK;
 }
 
-bool SqlitePreferenceStore::Save() {
+bool SqlitePreferenceStore::Save() { return Attempt(0, true); }
+
+bool SqlitePreferenceStore::Flush() { return Attempt(kFlushWaitMs, false); }
+
+bool SqlitePreferenceStore::ReopenForWriting() {
+    // Quietly: the open already said why saving is off, and this runs again and again.
+    std::error_code ec;
+    if (!std::filesystem::is_directory(m_file.parent_path().empty() ? "." : m_file.parent_path(), ec)) return false;
+    std::string error;
+    PreferenceMap onDisk;
+    if (TryOpen(error, onDisk) == OpenOutcome::Ok && sqlite3_db_readonly(m_db, "main") == 0) {
+        log::Info("Preference file {} can be written again; saving is on", m_file.string());
+        return true;
+    }
+    Close();
+    return false;
+}
+
+bool SqlitePreferenceStore::Attempt(int waitMs, bool honourRetryDelay) {
     if (!HasPendingChanges()) return true;
-    if (m_db == nullptr) {
-        // Nothing to retry into: the open already said progress stays in memory.
-        m_pending.clear();
-        m_pendingDeleteAll = false;
+    const auto now = std::chrono::steady_clock::now();
+    if (honourRetryDelay && now < m_nextAttempt) return false;
+    if (m_db == nullptr && !ReopenForWriting()) {
+        m_nextAttempt = now + kReopenDelay;
         return false;
     }
-    int rc = Commit();
+    sqlite3_busy_timeout(m_db, waitMs);
+    std::string error;
+    int rc = Commit(error);
     if (rc != SQLITE_OK && ContentIsBad(rc)) {
         // The file went bad under us: start a fresh one and write everything we hold.
-        std::string reason = Message(m_db, rc);
+        const std::string reason = error;
         Close();
-        std::string error;
-        if (MoveAside(reason, "writing a fresh one from memory") && TryOpen(error) == OpenOutcome::Ok) {
+        PreferenceMap scratch;
+        if (MoveAside(reason, "writing a fresh one from memory") && TryOpen(error, scratch) == OpenOutcome::Ok) {
             m_pending.clear();
             for (const auto& [key, value] : m_values.Values()) m_pending.emplace(key, value);
-            m_pendingDeleteAll = false;
-            rc = Commit();
+            m_pendingDeleteAll = true;
+            m_saved.Clear();
+            rc = Commit(error);
         } else {
             Close();
-            log::Error("Preference file {} cannot be used ({}); progress is kept in memory only", m_file.string(),
-                       error.empty() ? reason : error);
-            m_pending.clear();
-            m_pendingDeleteAll = false;
+            log::Error("Preference file {} cannot be used ({}); saving is off, progress is kept in memory",
+                       m_file.string(), error.empty() ? reason : error);
+            m_lastError = error.empty() ? reason : error;
+            m_nextAttempt = now + kReopenDelay;
             return false;
         }
     }
+    if (m_db != nullptr) sqlite3_busy_timeout(m_db, 0);
     if (rc != SQLITE_OK) {
-        if (!m_saveFailing)
-            log::Error("Saving preferences to {} failed ({}); will retry", m_file.string(), Message(m_db, rc));
+        if (!m_saveFailing || error != m_lastError)
+            log::Error("Saving preferences to {} failed ({}); will retry", m_file.string(), error);
         m_saveFailing = true;
+        m_lastError = error;
+        m_nextAttempt = now + kRetryDelay;
         return false;
     }
     if (m_saveFailing) log::Info("Saving preferences to {} works again", m_file.string());
     m_saveFailing = false;
+    m_loadedReadOnly = false;
+    m_lastError.clear();
+    if (m_pendingDeleteAll) m_saved.Clear();
+    for (auto& [key, value] : m_pending) {
+        if (value)
+            m_saved.Set(key, std::move(*value));
+        else
+            m_saved.Erase(key);
+    }
     m_pending.clear();
     m_pendingDeleteAll = false;
     return true;
+}
+
+PreferenceStoreStatus SqlitePreferenceStore::Status() const {
+    PreferenceStoreStatus status;
+    status.file = m_file.string();
+    status.savingOff = m_db == nullptr;
+    status.unsavedChanges = m_pending.size() + (m_pendingDeleteAll ? 1 : 0);
+    status.error = m_lastError;
+    return status;
+}
+
+int SqlitePreferenceStore::GetSavedInt(std::string_view key, int defaultValue) const {
+    return m_saved.Get(key, defaultValue);
 }
 
 void SqlitePreferenceStore::Record(std::string_view key, std::optional<PreferenceValue> value) {

@@ -1,6 +1,7 @@
 #include "TempDir.h"
 
 #include "engine/device/DesktopAnalytics.h"
+#include "engine/device/JsonLinesFile.h"
 #include "engine/device/RecordingAnalytics.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +64,27 @@ TEST(JsonLinesGameAnalytics, AppendsToAnExistingFile) {
         sink.TrackDesign({"GamePlayStarted", std::nullopt, std::nullopt});
     }
     EXPECT_EQ(ParseLines(dir.Read(kGameAnalyticsFileName)).size(), 2u);
+}
+
+TEST(JsonLinesFile, RotatesAtItsSizeLimitKeepingOnePreviousFile) {
+    testing::TempDir dir;
+    const auto path = dir / "events.jsonl";
+    const nlohmann::ordered_json event{{"event", std::string(80, 'e')}};
+    const std::size_t lineBytes = event.dump().size() + 1;
+    for (int run = 0; run < 3; ++run) {  // runs after runs, each appending to what the last left
+        JsonLinesFile file(path, lineBytes * 4);
+        for (int i = 0; i < 5; ++i) file.Append(event);
+        EXPECT_EQ(file.Dropped(), 0u);
+    }
+    auto previous = path;
+    previous += ".1";
+    EXPECT_LE(std::filesystem::file_size(path), lineBytes * 4);
+    EXPECT_LE(std::filesystem::file_size(previous), lineBytes * 4);
+    EXPECT_EQ(ParseLines(dir.Read("events.jsonl")).size(), 3u);  // 15 lines: 4 + 4 + 4 + 3
+    EXPECT_EQ(ParseLines(dir.Read("events.jsonl.1")).size(), 4u);
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path())) ++files;
+    EXPECT_EQ(files, 2u);
 }
 
 TEST(JsonLinesPublisherAnalytics, InitialisesAfterItsDelayAndLogsEveryCall) {
