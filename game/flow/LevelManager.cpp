@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/flow/SceneLoader.h"
+#include "game/progression/BalancingTableNumber.h"
 #include "game/progression/ProgressionLinks.h"
 #include "game/progression/RemoteConfigValues.h"
 
@@ -315,14 +316,12 @@ bool LevelManager::ParseWorldMapTable(const std::string& tableText, std::size_t 
                 problems.push_back(where + ": missing");
                 return;
             }
-            try {
-                std::size_t used = 0;
-                out = std::stof(columns[column], &used);
-                if (used != columns[column].size() || !std::isfinite(out) || out <= 0.0f)
-                    problems.push_back(where + ": \"" + columns[column] + "\" is not a number above 0");
-            } catch (const std::exception&) {
-                problems.push_back(where + ": \"" + columns[column] + "\" is not a number");
-            }
+            // The number rule every balancing table shares (no hex, one sign, checked as a float).
+            const Data::TableFloatResult read = Data::ParseTableFloat(columns[column], 0.0f, true);
+            if (read.value)
+                out = *read.value;
+            else
+                problems.push_back(where + ": " + read.problem);
         };
         float health = 0.0f, damage = 0.0f;
         parse(2, health);

@@ -1,5 +1,7 @@
 #include "game/progression/BalancingTable.h"
 
+#include "game/progression/BalancingTableNumber.h"
+
 #include <fmt/format.h>
 
 #include <array>
@@ -50,48 +52,28 @@ public:
     CellReader(const std::vector<std::string_view>& lineCells, int line, std::vector<TableError>& out)
         : cells(lineCells), lineNumber(line), errors(out) {}
 
-    std::optional<double> Number(std::size_t index, std::string_view name) {
-        if (index >= cells.size() || Trim(cells[index]).empty()) {
-            Fail(index, std::string(name) + " is missing");
-            return std::nullopt;
-        }
-        std::string_view cell = Trim(cells[index]);
-        if (cell.front() == '+') cell.remove_prefix(1);
-        double value = 0.0;
-        const auto [end, ec] = std::from_chars(cell.data(), cell.data() + cell.size(), value);
-        if (ec != std::errc() || end != cell.data() + cell.size() || !std::isfinite(value)) {
-            Fail(index, std::string(name) + ": \"" + std::string(Trim(cells[index])) + "\" is not a number");
-            return std::nullopt;
-        }
-        return value;
+    bool Present(std::size_t index, std::string_view name) {
+        if (index < cells.size() && !Trim(cells[index]).empty()) return true;
+        Fail(index, std::string(name) + " is missing");
+        return false;
     }
 
-    // Fractions are cut off, as the spreadsheets hold whole numbers written as floats.
     std::optional<int> Integer(std::size_t index, std::string_view name, int min) {
-        const auto value = Number(index, name);
-        if (!value) return std::nullopt;
-        const double whole = std::trunc(*value);
-        if (whole < min || whole > std::numeric_limits<int>::max()) {
-            Fail(index, fmt::format("{} must be a whole number from {} to {}, got {}", name, min,
-                                    std::numeric_limits<int>::max(), Trim(cells[index])));
-            return std::nullopt;
-        }
-        return static_cast<int>(whole);
+        if (!Present(index, name)) return std::nullopt;
+        TableIntResult read = ParseTableInt(cells[index], min);
+        if (!read.value) Fail(index, std::string(name) + (read.problem.starts_with("\"") ? ": " : " ") + read.problem);
+        return read.value;
     }
 
-    std::optional<float> Float(std::size_t index, std::string_view name, double min, bool minExcluded = false) {
-        const auto value = Number(index, name);
-        if (!value) return std::nullopt;
-        if (*value < min || (minExcluded && *value == min) || std::abs(*value) > std::numeric_limits<float>::max()) {
-            Fail(index, fmt::format("{} must be {} {}, got {}", name, minExcluded ? "above" : "at least", min,
-                                    Trim(cells[index])));
-            return std::nullopt;
-        }
-        return static_cast<float>(*value);
+    std::optional<float> Float(std::size_t index, std::string_view name, float min, bool minExcluded = false) {
+        if (!Present(index, name)) return std::nullopt;
+        TableFloatResult read = ParseTableFloat(cells[index], min, minExcluded);
+        if (!read.value) Fail(index, std::string(name) + (read.problem.starts_with("\"") ? ": " : " ") + read.problem);
+        return read.value;
     }
 
     std::optional<float> AnyFloat(std::size_t index, std::string_view name) {
-        return Float(index, name, -static_cast<double>(std::numeric_limits<float>::max()));
+        return Float(index, name, std::numeric_limits<float>::lowest());
     }
 
     void Fail(std::size_t index, std::string message) {
@@ -144,7 +126,7 @@ void ReadWeaponHeaderValue(CellReader& reader, int line, WeaponTable& table) {
         case 3: table.Price = reader.Integer(kValue, "Price", 0); break;
         case 4: table.ShotCount = reader.Integer(kValue, "ShotCount", 1); break;
         case 5: table.BurstCount = reader.Integer(kValue, "BurstCount", 1); break;
-        case 6: table.DelayBetweenBurst = reader.Float(kValue, "DelayBetweenBurst", 0.0); break;
+        case 6: table.DelayBetweenBurst = reader.Float(kValue, "DelayBetweenBurst", 0.0f); break;
         case 7:
             if (Trim(reader.Cell(kValue)).empty()) reader.Fail(kValue, "LevelMinMax is missing");
             else table.LevelMinMax = ParseLevelRange(reader, kValue);
@@ -183,10 +165,10 @@ std::optional<UpgradableStats> ParseWeaponTierRow(std::string_view line, int lin
     const auto price = reader.Integer(2, kTierColumns[0], 0);
     const auto damage = reader.Integer(3, kTierColumns[1], 0);
     const auto rpm = reader.Integer(4, kTierColumns[2], 1);
-    const auto spread = reader.Float(5, kTierColumns[3], 0.0);
+    const auto spread = reader.Float(5, kTierColumns[3], 0.0f);
     const auto ammo = reader.Integer(6, kTierColumns[4], 0);
     const auto accuracy = reader.AnyFloat(7, kTierColumns[5]);
-    const auto fov = reader.Float(8, kTierColumns[6], 0.0, true);
+    const auto fov = reader.Float(8, kTierColumns[6], 0.0f, true);
     if (errors.size() != before) return std::nullopt;
     tier.Price = *price;
     tier.Stats.Damage = *damage;
@@ -253,7 +235,7 @@ CharacterTableParse ParseCharacterTable(std::string_view text) {
         CellReader reader(cells, lineNumber, errors);
         const std::size_t before = errors.size();
         const auto health = reader.Integer(1, "Health", 1);
-        const auto speed = reader.Float(2, "Speed", 0.0);
+        const auto speed = reader.Float(2, "Speed", 0.0f);
         const auto accuracy = reader.AnyFloat(3, "Accuracy");
         const auto price = reader.Integer(4, "Price", 0);
         if (errors.size() != before) continue;

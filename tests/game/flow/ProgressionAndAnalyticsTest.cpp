@@ -131,6 +131,10 @@ TEST(Worlds, TheImportAppliesEveryWorldOrNone) {
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems[0], "line 3, column 2: \"x\" is not a number");
     EXPECT_FLOAT_EQ(worlds[0].EnemyHealthMultiplier, 2.0f) << "nothing applied";
+    // The number rule of every balancing table: no hex (the weapon table refuses it too), checked as a float.
+    EXPECT_FALSE(levels.ImportWorldMapData("h\n0\t1\t0x10\t3\t4\t5\t2\n0\t1\t5\t3\t4\t5\t2\n", problems));
+    EXPECT_FALSE(levels.ImportWorldMapData("h\n0\t1\t5\t3\t4\t5\t1e-50\n0\t1\t5\t3\t4\t5\t2\n", problems));
+    EXPECT_FLOAT_EQ(worlds[0].EnemyHealthMultiplier, 2.0f) << "nothing applied";
     EXPECT_TRUE(levels.ImportWorldMapData("h\n0\t1\t5\t3\t4\t5\t2\n0\t1\t6\t3\t4\t5\t2.5\n", problems));
     EXPECT_FLOAT_EQ(worlds[0].EnemyHealthMultiplier, 5.0f);
     EXPECT_FLOAT_EQ(worlds[1].EnemyDamageMultiplier, 2.5f);

@@ -1,11 +1,13 @@
 #include "ProgressionTestSupport.h"
 
 #include "game/progression/BalancingTable.h"
+#include "game/progression/BalancingTableNumber.h"
 #include "game/progression/PlayerData.h"
 
 namespace progression_test {
 namespace {
 
+using Dorvane::Data::ParseTableInt;
 using Dorvane::Data::TableError;
 using Dorvane::Data::WeaponData;
 
@@ -105,6 +107,52 @@ TEST_F(BalancingTableTest, CharacterTablesSkipBlankLinesAndRefuseBadRowsWhole) {
     EXPECT_EQ(errors[0].line, 3);
     EXPECT_EQ(errors[0].column, 3);
     EXPECT_EQ(hero.Stats.size(), 2u);
+}
+
+TEST(BalancingTableNumber, OneReadingOfACellForEveryTable) {
+    using Dorvane::Data::ParseTableNumber;
+    const std::pair<const char*, std::optional<double>> cells[] = {
+        {"16", 16.0},     {" -2.5 ", -2.5},   {"+0.5", 0.5},        {".5", 0.5},           {"1e3", 1000.0},
+        {"0x10", {}},     {"+-83", {}},       {"-+1", {}},          {"--1", {}},           {"inf", {}},
+        {"nan", {}},      {"1e400", {}},      {"12abc", {}},        {"", {}},              {"+", {}},
+        {"1,5", {}},      {"- 1", {}},        {"\t3\t", 3.0},
+    };
+    for (const auto& [cell, expected] : cells) {
+        SCOPED_TRACE(cell);
+        EXPECT_EQ(ParseTableNumber(cell), expected);
+    }
+}
+
+TEST(BalancingTableNumber, FloatsAreCheckedInTheTypeTheyAreStoredIn) {
+    using Dorvane::Data::ParseTableFloat;
+    EXPECT_FALSE(ParseTableFloat("1e-50", 0.0f, true).value) << "narrows to 0, which is not above 0";
+    EXPECT_EQ(ParseTableFloat("1e-50", 0.0f).value, 0.0f);
+    EXPECT_FALSE(ParseTableFloat("1e39", 0.0f).value) << "beyond the float range";
+    EXPECT_FALSE(ParseTableFloat("-1e39", std::numeric_limits<float>::lowest()).value);
+    EXPECT_EQ(ParseTableFloat("3.4e38", 0.0f).value, 3.4e38f);
+    EXPECT_EQ(ParseTableInt("4294967297", 0).value, std::nullopt);
+    EXPECT_EQ(ParseTableInt("12.9", 0).value, 12);
+    const std::string blob(5000, '9');
+    const std::string problem = ParseTableFloat(blob + "x", 0.0f).problem;
+    EXPECT_LT(problem.size(), 200u) << "a huge cell is quoted cut";
+}
+
+TEST_F(BalancingTableTest, TheWeaponAndCharacterTablesRefuseWhatTheNumberRuleRefuses) {
+    WeaponData& gun = Get<WeaponData>("Gun");
+    const std::string good = gun.Export();
+    const auto tiersBefore = gun.Stats;
+    for (const char* cell : {"1e-50", "0x10", "+-1"}) {
+        SCOPED_TRACE(cell);
+        const auto errors = gun.Import(WithCell(good, 4, 9, cell));  // FovMultiplier
+        ASSERT_FALSE(errors.empty());
+        EXPECT_EQ(errors.front().column, 9);
+        EXPECT_EQ(gun.Stats, tiersBefore);
+    }
+    ASSERT_FALSE(gun.Import(WithCell(good, 4, 4, "0x10")).empty()) << "Damage";
+    auto& hero = Get<Dorvane::Characters::PlayerData>("Hero");
+    const auto errors = hero.Import("Tier\tHealth\tSpeed\tAccuracy\tPrice\n0\t0x10\t1\t0.5\t0\n");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].column, 2);
 }
 
 }  // namespace
