@@ -14,6 +14,8 @@
 #include "game/flow/RegisterFlowTypes.h"
 #include "game/flow/RegisterMissionTypes.h"
 #include "game/flow/SceneLoader.h"
+#include "game/player/RegisterPlayerTypes.h"
+#include "game/player/kit/Bootstraper.h"
 #include "game/progression/RegisterProgressionTypes.h"
 #include "game/scripted/KillAllScript.h"
 #include "game/services/AnalyticsController.h"
@@ -36,6 +38,7 @@ void RegisterGameTypes() {
     RegisterFlowTypes();
     RegisterMissionTypes();
     Characters::RegisterCharacterTypes();
+    RegisterPlayerTypes();
     RegisterGameUiTypes();
 }
 
@@ -83,7 +86,9 @@ class DorvaneModule final : public engine::GameModule {
 public:
     void RegisterTypes() override { RegisterGameTypes(); }
 
-    void Install(engine::Engine&, const engine::RunOptions& options) override {
+    void Install(engine::Engine& engine, const engine::RunOptions& options) override {
+        // The kit's services exist before the first scene wakes.
+        Tessaly::Brackwell::Bootstraper::Initialize(engine.GetWorld());
         playLevel = options.playLevel;
         script = options.script;
         // Autoplay: the scripted player plays the next mission the saved progress offers.

@@ -46,8 +46,13 @@ std::vector<WeaponData*> WeaponLoadHelper::WantedWeapons(const LevelData& level)
     } else if (m_OnlyLoadFirstWeapon) {
         std::optional<WeaponClass> only;
         if (level.WeaponClasses.size() == 1) only = level.WeaponClasses.front();
-        else if (m_LoadSelected) only = WeaponInventory::GetSelectedWeaponClass();
         else if (!level.WeaponClasses.empty()) only = level.WeaponClasses.front();
+        // The saved selection counts only for a class the level allows: a stale or foreign class would
+        // hand the player a forbidden weapon, or none at all.
+        if (m_LoadSelected && level.WeaponClasses.size() > 1) {
+            const WeaponClass selected = WeaponInventory::GetSelectedWeaponClass();
+            if (std::find(level.WeaponClasses.begin(), level.WeaponClasses.end(), selected) != level.WeaponClasses.end()) only = selected;
+        }
         if (only) wanted.push_back(equipped(*only));
     } else {
         for (WeaponClass weaponClass : level.WeaponClasses) wanted.push_back(equipped(weaponClass));

@@ -28,8 +28,8 @@ class WeaponLoadHelper : public engine::Component {
 public:
     static WeaponLoadHelper* Instance;
 
-    // Load one weapon class only (the level's only class, else the saved selection with m_LoadSelected,
-    // else the level's first class).
+    // Load one weapon class only (the level's only class, else the saved selection with m_LoadSelected
+    // when the level allows it, else the level's first class).
     bool m_OnlyLoadFirstWeapon = false;
     bool m_LoadSelected = false;
 

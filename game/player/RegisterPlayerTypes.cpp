@@ -1,0 +1,15 @@
+#include "game/player/RegisterPlayerTypes.h"
+
+#include "game/player/UILoader.h"
+#include "game/player/WeaponOverride.h"
+#include "game/player/kit/RegisterKitTypes.h"
+
+namespace Dorvane {
+
+void RegisterPlayerTypes() {
+    Tessaly::Brackwell::RegisterKitTypes();
+    engine::TypeOf<WeaponOverride>();
+    engine::TypeOf<UILoader>();
+}
+
+}  // namespace Dorvane

@@ -1,0 +1,36 @@
+#include "game/player/kit/RegisterKitTypes.h"
+
+#include "engine/reflect/FieldCodec.h"
+#include "game/player/kit/AudioManagerService.h"
+#include "game/player/kit/Grip.h"
+#include "game/player/kit/KitAudioSource.h"
+#include "game/player/kit/Laser.h"
+#include "game/player/kit/LightSource.h"
+#include "game/player/kit/Magazine.h"
+#include "game/player/kit/Muzzle.h"
+#include "game/player/kit/Scope.h"
+#include "game/player/kit/TimedDespawn.h"
+#include "game/player/kit/Weapon.h"
+#include "game/player/kit/WeaponAttachmentManager.h"
+#include "game/player/kit/WeaponSkinPalette.h"
+
+namespace Tessaly::Brackwell {
+
+void RegisterKitTypes() {
+    engine::RegisterEnum<CrosshairType>({{"None", 0}, {"DefaultFourSided", 1}, {"Dot", 2}, {"Circle", 3}});
+    engine::RegisterEnum<LaserType>({{"Lasersight", 0}, {"Flashlight", 1}});
+    engine::TypeOf<AudioManagerService>();
+    engine::TypeOf<KitAudioSource>();
+    engine::TypeOf<LightSource>();
+    engine::TypeOf<Scope>();
+    engine::TypeOf<Muzzle>();
+    engine::TypeOf<Laser>();
+    engine::TypeOf<Grip>();
+    engine::TypeOf<Magazine>();
+    engine::TypeOf<WeaponAttachmentManager>();
+    engine::TypeOf<WeaponSkinPalette>();
+    engine::TypeOf<Weapon>();
+    engine::TypeOf<TimedDespawn>();
+}
+
+}  // namespace Tessaly::Brackwell
