@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <optional>
 
 namespace engine {
@@ -221,27 +222,32 @@ private:
         return false;
     }
 
+    // One sign at most, then a plain number; the result is clamped to sizes a screen can show, so
+    // "+-83" is refused and "1e38em" gives the largest size rather than infinity.
     std::optional<float> ParseSize(std::string_view value) const {
         if (value.empty()) return std::nullopt;
-        const float base = m_options.base.size;
+        const double base = m_options.base.size;
         char sign = value.front();
         if (sign == '+' || sign == '-') value.remove_prefix(1);
-        float scale = 0.0f;  // 0: absolute pixels; otherwise a multiple of the base size
+        double scale = 0.0;  // 0: absolute pixels; otherwise a multiple of the base size
         if (value.ends_with("%")) {
             value.remove_suffix(1);
-            scale = 0.01f;
+            scale = 0.01;
         } else if (value.ends_with("em")) {
             value.remove_suffix(2);
-            scale = 1.0f;
+            scale = 1.0;
         } else if (value.ends_with("px")) {
             value.remove_suffix(2);
         }
+        if (value.empty() || !(std::isdigit(static_cast<unsigned char>(value.front())) || value.front() == '.'))
+            return std::nullopt;
         auto number = ParseNumber(value);
         if (!number) return std::nullopt;
-        float amount = scale > 0.0f ? *number * scale * base : *number;
-        if (sign == '+') return base + amount;
-        if (sign == '-') return std::max(0.0f, base - amount);
-        return std::max(0.0f, amount);
+        const double amount = scale > 0.0 ? static_cast<double>(*number) * scale * base : static_cast<double>(*number);
+        double size = amount;
+        if (sign == '+') size = base + amount;
+        if (sign == '-') size = base - amount;
+        return static_cast<float>(std::clamp(size, 0.0, static_cast<double>(kMaxTextSize)));
     }
 
     // <sprite=3>, <sprite index=3>, <sprite name="coin"> or <sprite="coin">

@@ -4,7 +4,8 @@
 //   <color=#RRGGBB> or <color=#RRGGBBAA> (also a few names: red, green, blue, white, black, yellow,
 //   orange, grey) … </color>; the tag's colour replaces the text's, its alpha times the text's alpha,
 //   so fading a text fades its coloured parts too
-//   <size=N> absolute, <size=+N> / <size=-N> relative to the text's size, <size=N%> … </size>
+//   <size=N> absolute, <size=+N> / <size=-N> relative to the text's size, <size=N%> … </size>; one sign
+//   at most, and the size is kept within 0..kMaxTextSize pixels
 //   <sprite=N> or <sprite name="id">: an inline sprite one line high; <br>, a newline character or the
 //   two characters \n break the line
 // Tags nest; a closing tag restores the style before its opening tag. Anything that is not a known
@@ -16,6 +17,9 @@
 #include <vector>
 
 namespace engine {
+
+// The largest size a <size> tag gives, in pixels: several times a phone screen's height.
+inline constexpr float kMaxTextSize = 4096.0f;
 
 struct TextStyle {
     float size = 36.0f;

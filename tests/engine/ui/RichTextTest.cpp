@@ -51,6 +51,29 @@ TEST(RichText, SizeTagsAreAbsoluteRelativeOrPercent) {
     }
 }
 
+TEST(RichText, HostileSizeTagsAreRefusedOrClampedToASaneSize) {
+    struct Case {
+        const char* tag;
+        std::optional<float> size;  // nothing: the tag is refused and stays literal text
+    };
+    const Case cases[] = {{"<size=+-83>", {}},           {"<size=-+3>", {}},          {"<size=--3>", {}},
+                          {"<size=1e38em>", engine::kMaxTextSize}, {"<size=1e38>", engine::kMaxTextSize}, {"<size=+1e38%>", engine::kMaxTextSize},
+                          {"<size=-1e38>", 0.0f},        {"<size=-83>", 0.0f},        {"<size=inf>", {}},
+                          {"<size=nan>", {}},            {"<size=0x10>", {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        auto runs = ParseRichText(std::string(c.tag) + "x", Base(40));
+        ASSERT_EQ(runs.size(), 1u);
+        if (c.size) {
+            EXPECT_EQ(runs[0].text, "x");
+            EXPECT_FLOAT_EQ(runs[0].style.size, *c.size);
+        } else {
+            EXPECT_EQ(runs[0].text, std::string(c.tag) + "x");
+            EXPECT_FLOAT_EQ(runs[0].style.size, 40.0f);
+        }
+    }
+}
+
 TEST(RichText, SpritesBreaksUnknownTagsAndUpperCase) {
     auto runs = ParseRichText("x<sprite=3>\\ny\nz<wave>w<size=abc>", Base());
     ASSERT_EQ(runs.size(), 6u);
