@@ -1,5 +1,7 @@
-// Physics cost as the scene grows: one fixed step with falling bodies and ragdolls, and batches of
-// ray casts. Each runs at several sizes so the growth can be read off.
+// Physics cost as the scene grows: one fixed step with falling bodies and ragdolls, batches of ray
+// casts, and the crowd arena (moves and line-of-sight rays). Each runs at several sizes so the growth
+// can be read off.
+#include "bench/physics/PhysicsArena.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -10,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <random>
 #include <vector>
@@ -133,5 +136,40 @@ void BM_Raycasts(benchmark::State& state) {
     state.counters["rays/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * rays, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Raycasts)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// The crowd arena (see PhysicsArena.h): 60 warm-up frames, then 600 timed ones. One iteration is one
+// whole run on a fresh, identically seeded arena, so the counters say whether two builds did the same work.
+void BM_Arena(benchmark::State& state) {
+    const int characters = static_cast<int>(state.range(0));
+    constexpr int kWarmup = 60;
+    constexpr int kFrames = 600;
+    physics_arena::Counters counters;
+    double seconds = 0.0;
+    for (auto _ : state) {
+        physics_arena::Arena arena(characters, 20261227u);
+        for (int i = 0; i < kWarmup; ++i) arena.Frame();
+        const physics_arena::Counters before = arena.counters;
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kFrames; ++i) arena.Frame();
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(elapsed.count());
+        seconds += elapsed.count();
+        counters.moves += arena.counters.moves - before.moves;
+        counters.rays += arena.counters.rays - before.rays;
+        counters.blocked += arena.counters.blocked - before.blocked;
+    }
+    const double runs = static_cast<double>(state.iterations());
+    const double perFrame = seconds / runs / kFrames * 1e6;
+    state.counters["us/frame"] = perFrame;
+    state.counters["us/char"] = perFrame / characters;
+    state.counters["moves"] = static_cast<double>(counters.moves) / runs;
+    state.counters["rays"] = static_cast<double>(counters.rays) / runs;
+    state.counters["blocked"] = static_cast<double>(counters.blocked) / runs;
+}
+BENCHMARK(BM_Arena)->Arg(12)->Arg(100)->Arg(500)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
