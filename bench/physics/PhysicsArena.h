@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <random>
 #include <vector>
@@ -56,6 +57,7 @@ public:
             controller->SetRadius(0.35f);
             controller->SetHeight(1.8f);
             walkers.push_back({controller, {}, 0.0f});
+            objects.push_back(&o);
         }
         rays.resize(walkers.size());
     }
@@ -82,16 +84,27 @@ public:
             rays[i] = physics.Linecast(eye, kPlayerPoint, kDefaultRaycastLayers);
             ++counters.rays;
             if (rays[i]) ++counters.blocked;
+            if (afterRay) afterRay(i);
         }
         world.Frame(static_cast<double>(kStep));
+    }
+
+    // Where `object` comes in `objects` (-1 when it is not the arena's).
+    int IndexOf(const SceneObject* object) const {
+        for (std::size_t i = 0; i < objects.size(); ++i)
+            if (objects[i] == object) return static_cast<int>(i);
+        return -1;
     }
 
     World world;
     PhysicsWorld& physics;
     std::mt19937 rng;
     std::vector<Walker> walkers;
+    std::vector<SceneObject*> objects;  // everything with a collider, in the order made
     std::vector<std::optional<RaycastHit>> rays;  // this frame's line of sight, per character
     Counters counters;
+    // Called right after character i's ray, while the world is as the ray saw it.
+    std::function<void(std::size_t)> afterRay;
 
 private:
     BoxCollider& Box(const char* name, const Vec3& position, const Vec3& size) {
@@ -99,6 +112,7 @@ private:
         o.GetTransform().SetPosition(position);
         auto* box = o.AddComponent<BoxCollider>();
         box->SetSize(size);
+        objects.push_back(&o);
         return *box;
     }
 };

@@ -1,6 +1,7 @@
 // The character controller's move: out of any overlap first, then three swept passes of the capsule
-// (up by the step offset, across with sliding, down by the step offset plus any fall), each built on
-// Bullet's convex sweep.
+// (up by the step offset, across with sliding, down by the step offset plus any fall). The objects the
+// whole move can reach are gathered from the broadphase once; each sweep then tests only those, with
+// closed-form tests for boxes, spheres and upright capsules and Bullet's convex sweep for the rest.
 #include "engine/physics/CharacterController.h"
 
 #include "engine/base/Log.h"
@@ -8,6 +9,8 @@
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/internal/BroadphaseWalk.h"
+#include "engine/physics/internal/ExactShapes.h"
 #include "engine/physics/internal/PhysicsState.h"
 
 #include <algorithm>
@@ -19,6 +22,7 @@ using detail::ColliderProxy;
 using detail::PhysicsState;
 using detail::ToBt;
 using detail::ToVec3;
+namespace exact = detail::exact;
 
 struct CharacterController::Capsule {
     Vec3 offset{0.0f};  // from the object's position to the capsule centre
@@ -65,17 +69,20 @@ struct ControllerSweep : btCollisionWorld::ConvexResultCallback {
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
                                                : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        const int child = r.m_localShapeInfo && r.m_localShapeInfo->m_shapePart == -1 ? r.m_localShapeInfo->m_triangleIndex : -1;
+        Offer(r.m_hitFraction, n, r.m_hitPointLocal, r.m_hitCollisionObject, child);
+        return m_closestHitFraction;
+    }
+    void Offer(btScalar fraction, const btVector3& n, const btVector3& point, const btCollisionObject* object, int child) {
         const Vec3 normal = math::Normalize(ToVec3(n));
         // A surface we are moving away from (or along) does not stop us.
-        if (glm::dot(normal, direction) > -1e-4f) return m_closestHitFraction;
-        const int child = r.m_localShapeInfo && r.m_localShapeInfo->m_shapePart == -1 ? r.m_localShapeInfo->m_triangleIndex : -1;
-        ColliderProxy* c = state.ResolveCollider(r.m_hitCollisionObject, child);
-        if (!c || c->trigger || state.PairIgnored(self.serial, c->serial)) return m_closestHitFraction;
-        if (r.m_hitFraction < m_closestHitFraction) {
-            m_closestHitFraction = r.m_hitFraction;
-            result = {true, r.m_hitFraction, normal, ToVec3(r.m_hitPointLocal), c};
+        if (glm::dot(normal, direction) > -1e-4f) return;
+        ColliderProxy* c = state.ResolveCollider(object, child);
+        if (!c || c->trigger || state.PairIgnored(self.serial, c->serial)) return;
+        if (fraction < m_closestHitFraction) {
+            m_closestHitFraction = fraction;
+            result = {true, fraction, normal, ToVec3(point), c};
         }
-        return m_closestHitFraction;
     }
     const PhysicsState& state;
     const ColliderProxy& self;
@@ -106,6 +113,55 @@ struct Penetration : btCollisionWorld::ContactResultCallback {
     Vec3 push{0.0f};
     float depth = 0.0f;
 };
+
+// What one move can run into: the blocking objects whose boxes overlap everything the move may sweep.
+struct Nearby {
+    const btCollisionObject* object = nullptr;
+    btVector3 lo;
+    btVector3 hi;
+    exact::Shape shape;
+    bool described = false;
+};
+
+void GatherNearby(const PhysicsState& state, const ColliderProxy& self, const btVector3& lo, const btVector3& hi,
+                  std::vector<Nearby>& out) {
+    out.clear();
+    detail::WalkBox(*state.broadphase, lo, hi, [&](const btCollisionObject* object, const btVector3& min, const btVector3& max) {
+        if (!Blocks(state, self, object)) return;
+        Nearby n;
+        n.object = object;
+        n.lo = min;
+        n.hi = max;
+        n.described = exact::Describe(*object, n.shape);
+        out.push_back(n);
+    });
+}
+
+// Whether nothing near the capsule at `centre` can be overlapping it (so a contact test would find nothing).
+bool ClearOf(const std::vector<Nearby>& nearby, const exact::Upright& capsule, const btVector3& centre) {
+    constexpr btScalar kSlack = btScalar(1e-3);
+    const btVector3 half(capsule.radius + kSlack, capsule.halfSegment + capsule.radius + kSlack, capsule.radius + kSlack);
+    const btVector3 lo = centre - half;
+    const btVector3 hi = centre + half;
+    for (const Nearby& n : nearby) {
+        if (n.hi.x() < lo.x() || n.lo.x() > hi.x() || n.hi.y() < lo.y() || n.lo.y() > hi.y() || n.hi.z() < lo.z() ||
+            n.lo.z() > hi.z())
+            continue;
+        btScalar distance = 0;
+        if (!n.described || exact::Separation(n.shape, capsule, centre, distance) != exact::Outcome::Hit) {
+            btVector3 sphereCentre;
+            btScalar sphereRadius = 0;
+            n.object->getCollisionShape()->getBoundingSphere(sphereCentre, sphereRadius);
+            const btVector3 c = n.object->getWorldTransform()(sphereCentre);
+            const btScalar gap = std::max(btScalar(0), std::fabs(c.y() - centre.y()) - capsule.halfSegment);
+            const btScalar dx = c.x() - centre.x();
+            const btScalar dz = c.z() - centre.z();
+            distance = std::sqrt(dx * dx + dz * dz + gap * gap) - sphereRadius - capsule.radius;
+        }
+        if (distance < kSlack) return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -171,16 +227,51 @@ CollisionFlags CharacterController::Move(const Vec3& motion) {
     const float cosSlope = std::cos(std::clamp(m_SlopeLimit, 0.0f, 90.0f) * math::kDeg2Rad);
     m_hits.clear();
 
+    const bool exactQueries = state.exactQueries;
+    const exact::Upright upright{capsule.radius, capsule.halfSegment};
+    const btVector3 reach(capsule.radius, capsule.halfSegment + capsule.radius, capsule.radius);
+    thread_local std::vector<Nearby> nearby;  // handlers run after the sweeps, so a nested Move may reuse it
+    // Every pass starts within this distance of the move's origin and sweeps at most this far from it.
+    const float stepAllowance = std::max(m_StepOffset, 0.0f);
+    const float moveReach = std::fabs(motion.y) + glm::length(Vec3(motion.x, 0.0f, motion.z)) + 2.0f * stepAllowance + skin + 1e-3f;
+    auto gather = [&](const Vec3& around) {
+        const btVector3 grow = reach + btVector3(moveReach, moveReach, moveReach);
+        GatherNearby(state, *self, ToBt(around) - grow, ToBt(around) + grow, nearby);
+    };
+
     auto sweep = [&](const Vec3& from, const Vec3& dir, float length) {
         ControllerSweep cb(state, *self, dir);
-        state.dynamics->convexSweepTest(shape, btTransform(btQuaternion::getIdentity(), ToBt(from)),
-                                        btTransform(btQuaternion::getIdentity(), ToBt(from + dir * length)), cb, 0.0f);
+        const btTransform fromT(btQuaternion::getIdentity(), ToBt(from));
+        const btTransform toT(btQuaternion::getIdentity(), ToBt(from + dir * length));
+        if (!exactQueries) {
+            state.dynamics->convexSweepTest(shape, fromT, toT, cb, 0.0f);
+            return cb.result;
+        }
+        const btVector3 inverse = exact::InverseDirection(toT.getOrigin() - fromT.getOrigin());
+        for (const Nearby& n : nearby) {
+            btScalar entry = 0;
+            if (!exact::SegmentEntersBox(fromT.getOrigin(), inverse, n.lo - reach, n.hi + reach, cb.m_closestHitFraction, entry))
+                continue;
+            btScalar fraction = 0;
+            btVector3 normal;
+            btVector3 point;
+            const exact::Outcome outcome = n.described ? exact::Sweep(n.shape, upright, fromT.getOrigin(), toT.getOrigin(),
+                                                                      fraction, normal, point)
+                                                       : exact::Outcome::Unsupported;
+            if (outcome == exact::Outcome::Hit) {
+                if (fraction < cb.m_closestHitFraction) cb.Offer(fraction, normal, point, n.object, -1);
+            } else if (outcome == exact::Outcome::Unsupported) {
+                btCollisionWorld::objectQuerySingle(shape, fromT, toT, const_cast<btCollisionObject*>(n.object),
+                                                    n.object->getCollisionShape(), n.object->getWorldTransform(), cb, 0.0f);
+            }
+        }
         return cb.result;
     };
 
     auto depenetrate = [&](Vec3& pos) {
         for (int i = 0; i < kDepenetrationIterations; ++i) {
             self->object->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(pos)));
+            if (exactQueries && ClearOf(nearby, upright, ToBt(pos))) return;
             Penetration cb(state, *self);
             state.dynamics->contactTest(self->object.get(), cb);
             if (cb.depth <= 0.0f) return;
@@ -268,7 +359,9 @@ CollisionFlags CharacterController::Move(const Vec3& motion) {
     };
 
     Vec3 origin = start;
+    if (exactQueries) gather(start);
     depenetrate(origin);
+    if (exactQueries && origin != start) gather(origin);
     Vec3 pos = origin;
     CollisionFlags flags = CollisionFlags::None;
     bool steep = false;

@@ -1,8 +1,12 @@
-// Ray casts, sphere casts and sphere overlaps, filtered per collider by layer mask and trigger flag.
+// Ray casts, sphere casts and sphere overlaps, filtered per collider by layer mask and trigger flag. The
+// single-hit ray walks the broadphase nearest first and stops at the closest hit so far, testing boxes,
+// spheres and capsules in closed form.
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/internal/BroadphaseWalk.h"
+#include "engine/physics/internal/ExactShapes.h"
 #include "engine/physics/internal/PhysicsState.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
@@ -190,8 +194,33 @@ std::optional<RaycastHit> PhysicsWorld::RaycastSingle(const Vec3& origin, const 
     if (!CastArguments(direction, maxDistance, dir, length)) return std::nullopt;
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + dir * length);
-    RayCollector cb(s, mask, s.HitTriggers(triggers), false, nullptr);
-    s.dynamics->rayTest(from, to, cb);
+    const bool hitTriggers = s.HitTriggers(triggers);
+    RayCollector cb(s, mask, hitTriggers, false, nullptr);
+    if (s.exactQueries) {
+        const btTransform fromT(btQuaternion::getIdentity(), from);
+        const btTransform toT(btQuaternion::getIdentity(), to);
+        btScalar closest = 1;
+        detail::WalkSegment(*s.broadphase, from, to, closest, [&](const btCollisionObject* object, btScalar& maxFraction) {
+            if (!s.QueryMayAccept(object, mask, hitTriggers)) return;
+            detail::exact::Shape shape;
+            if (!detail::exact::Describe(*object, shape)) {
+                cb.m_closestHitFraction = maxFraction;
+                btCollisionWorld::rayTestSingle(fromT, toT, const_cast<btCollisionObject*>(object), object->getCollisionShape(),
+                                                object->getWorldTransform(), cb);
+                maxFraction = cb.m_closestHitFraction;
+                return;
+            }
+            btScalar fraction = 0;
+            btVector3 normal;
+            if (!detail::exact::Ray(shape, from, to, maxFraction, fraction, normal)) return;
+            ColliderProxy* proxy = s.ResolveCollider(object, -1);
+            if (!proxy || !s.QueryAccepts(*proxy, mask, hitTriggers)) return;
+            cb.best = {fraction, proxy, normal, {}};
+            cb.m_closestHitFraction = maxFraction = fraction;
+        });
+    } else {
+        s.dynamics->rayTest(from, to, cb);
+    }
     if (!cb.best.proxy) return std::nullopt;
     return MakeHit(cb.best, origin, dir, length, false);
 }

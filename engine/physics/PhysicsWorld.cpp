@@ -84,6 +84,10 @@ bool PhysicsWorld::QueriesHitTriggers() const { return m_state->queriesHitTrigge
 
 void PhysicsWorld::SetQueriesHitTriggers(bool hit) { m_state->queriesHitTriggers = hit; }
 
+bool PhysicsWorld::ExactShapeQueries() const { return m_state->exactQueries; }
+
+void PhysicsWorld::SetExactShapeQueries(bool exact) { m_state->exactQueries = exact; }
+
 int PhysicsWorld::SolverIterations() const { return m_state->dynamics->getSolverInfo().m_numIterations; }
 
 void PhysicsWorld::SetSolverIterations(int iterations) {

@@ -64,6 +64,11 @@ public:
     // What QueryTriggers::UseGlobal means (default: triggers are hit).
     bool QueriesHitTriggers() const;
     void SetQueriesHitTriggers(bool hit);
+    // Rays and character moves test boxes, spheres and capsules in closed form and stop walking the
+    // broadphase at the nearest hit (default). Off, they run Bullet's general convex casts everywhere:
+    // slower, and what the fast path is checked against.
+    bool ExactShapeQueries() const;
+    void SetExactShapeQueries(bool exact);
     int SolverIterations() const;
     void SetSolverIterations(int iterations);
 

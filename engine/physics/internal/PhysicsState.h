@@ -168,6 +168,7 @@ struct PhysicsState {
     std::array<std::uint32_t, kLayerCount> layerMatrix{};
     std::unordered_set<std::uint64_t> ignoredPairs;
     bool queriesHitTriggers = true;
+    bool exactQueries = true;  // closed-form narrow phase and culled ray walks; off: Bullet's general path
     std::uint32_t nextSerial = 1;
     std::uint64_t stepCount = 0;
     double frameTime = 0.0;
