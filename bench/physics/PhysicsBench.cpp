@@ -12,7 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <memory>
 #include <random>
 #include <vector>
@@ -141,8 +141,16 @@ BENCHMARK(BM_Raycasts)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMil
 
 namespace {
 
-// The crowd arena (see PhysicsArena.h): 60 warm-up frames, then 600 timed ones. One iteration is one
-// whole run on a fresh, identically seeded arena, so the counters say whether two builds did the same work.
+// CPU time of this thread: on a shared machine the wall clock also counts the time others had the core.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The crowd arena (see PhysicsArena.h): 60 warm-up frames, then 600 timed ones (thread CPU time). One
+// iteration is one whole run on a fresh, identically seeded arena, so the counters say whether two
+// builds did the same work.
 void BM_Arena(benchmark::State& state) {
     const int characters = static_cast<int>(state.range(0));
     constexpr int kWarmup = 60;
@@ -153,11 +161,11 @@ void BM_Arena(benchmark::State& state) {
         physics_arena::Arena arena(characters, 20261227u);
         for (int i = 0; i < kWarmup; ++i) arena.Frame();
         const physics_arena::Counters before = arena.counters;
-        const auto start = std::chrono::steady_clock::now();
+        const double start = ThreadSeconds();
         for (int i = 0; i < kFrames; ++i) arena.Frame();
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        state.SetIterationTime(elapsed.count());
-        seconds += elapsed.count();
+        const double elapsed = ThreadSeconds() - start;
+        state.SetIterationTime(elapsed);
+        seconds += elapsed;
         counters.moves += arena.counters.moves - before.moves;
         counters.rays += arena.counters.rays - before.rays;
         counters.blocked += arena.counters.blocked - before.blocked;

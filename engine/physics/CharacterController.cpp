@@ -117,21 +117,21 @@ struct Penetration : btCollisionWorld::ContactResultCallback {
 // What one move can run into: the blocking objects whose boxes overlap everything the move may sweep.
 struct Nearby {
     const btCollisionObject* object = nullptr;
-    btVector3 lo;
+    btVector3 lo;  // the object's box grown by the capsule's half extents
     btVector3 hi;
     exact::Shape shape;
     bool described = false;
 };
 
 void GatherNearby(const PhysicsState& state, const ColliderProxy& self, const btVector3& lo, const btVector3& hi,
-                  std::vector<Nearby>& out) {
+                  const btVector3& grow, std::vector<Nearby>& out) {
     out.clear();
     detail::WalkBox(*state.broadphase, lo, hi, [&](const btCollisionObject* object, const btVector3& min, const btVector3& max) {
         if (!Blocks(state, self, object)) return;
         Nearby n;
         n.object = object;
-        n.lo = min;
-        n.hi = max;
+        n.lo = min - grow;
+        n.hi = max + grow;
         n.described = exact::Describe(*object, n.shape);
         out.push_back(n);
     });
@@ -140,9 +140,8 @@ void GatherNearby(const PhysicsState& state, const ColliderProxy& self, const bt
 // Whether nothing near the capsule at `centre` can be overlapping it (so a contact test would find nothing).
 bool ClearOf(const std::vector<Nearby>& nearby, const exact::Upright& capsule, const btVector3& centre) {
     constexpr btScalar kSlack = btScalar(1e-3);
-    const btVector3 half(capsule.radius + kSlack, capsule.halfSegment + capsule.radius + kSlack, capsule.radius + kSlack);
-    const btVector3 lo = centre - half;
-    const btVector3 hi = centre + half;
+    const btVector3 lo = centre - btVector3(kSlack, kSlack, kSlack);
+    const btVector3 hi = centre + btVector3(kSlack, kSlack, kSlack);
     for (const Nearby& n : nearby) {
         if (n.hi.x() < lo.x() || n.lo.x() > hi.x() || n.hi.y() < lo.y() || n.lo.y() > hi.y() || n.hi.z() < lo.z() ||
             n.lo.z() > hi.z())
@@ -232,11 +231,12 @@ CollisionFlags CharacterController::Move(const Vec3& motion) {
     const btVector3 reach(capsule.radius, capsule.halfSegment + capsule.radius, capsule.radius);
     thread_local std::vector<Nearby> nearby;  // handlers run after the sweeps, so a nested Move may reuse it
     // Every pass starts within this distance of the move's origin and sweeps at most this far from it.
-    const float stepAllowance = std::max(m_StepOffset, 0.0f);
+    const float stepAllowance =
+        m_grounded && motion.x * motion.x + motion.z * motion.z > 1e-12f ? std::max(m_StepOffset, 0.0f) : 0.0f;
     const float moveReach = std::fabs(motion.y) + glm::length(Vec3(motion.x, 0.0f, motion.z)) + 2.0f * stepAllowance + skin + 1e-3f;
     auto gather = [&](const Vec3& around) {
         const btVector3 grow = reach + btVector3(moveReach, moveReach, moveReach);
-        GatherNearby(state, *self, ToBt(around) - grow, ToBt(around) + grow, nearby);
+        GatherNearby(state, *self, ToBt(around) - grow, ToBt(around) + grow, reach, nearby);
     };
 
     auto sweep = [&](const Vec3& from, const Vec3& dir, float length) {
@@ -250,7 +250,7 @@ CollisionFlags CharacterController::Move(const Vec3& motion) {
         const btVector3 inverse = exact::InverseDirection(toT.getOrigin() - fromT.getOrigin());
         for (const Nearby& n : nearby) {
             btScalar entry = 0;
-            if (!exact::SegmentEntersBox(fromT.getOrigin(), inverse, n.lo - reach, n.hi + reach, cb.m_closestHitFraction, entry))
+            if (!exact::SegmentEntersBox(fromT.getOrigin(), inverse, n.lo, n.hi, cb.m_closestHitFraction, entry))
                 continue;
             btScalar fraction = 0;
             btVector3 normal;
@@ -365,8 +365,7 @@ CollisionFlags CharacterController::Move(const Vec3& motion) {
     Vec3 pos = origin;
     CollisionFlags flags = CollisionFlags::None;
     bool steep = false;
-    const float stepUp = m_grounded && glm::dot(horizontal, horizontal) > 1e-12f ? std::max(m_StepOffset, 0.0f) : 0.0f;
-    run(stepUp, pos, flags, steep);
+    run(stepAllowance, pos, flags, steep);
     if (steep) {
         // The step offset lifted us onto something too steep to stand on: move again without it.
         m_hits.clear();
@@ -385,6 +384,10 @@ CollisionFlags CharacterController::Move(const Vec3& motion) {
     m_grounded = HasFlag(flags, CollisionFlags::Below);
 
     // Handlers run after the move is complete; any of them may destroy this controller or what it hit.
+    if (m_hits.empty() || OnControllerColliderHit.Empty()) {
+        m_hits.clear();  // keeps its storage for the next move
+        return flags;
+    }
     std::vector<ControllerColliderHit> hits = std::move(m_hits);
     m_hits.clear();
     std::vector<Ref<Collider>> alive;

@@ -29,8 +29,19 @@ namespace {
 constexpr float kSleepLinear = 0.15f;
 constexpr float kSleepAngular = 0.2f;
 // Bullet's solver lets resting capsules (ragdoll bones above all) creep into an ever faster roll; a
-// trace of rolling and spinning friction stops that without slowing real rolling noticeably.
+// trace of rolling and spinning friction stops that without slowing real rolling noticeably. It costs
+// three solver rows per contact point, so only bodies with a round shape get it.
 constexpr float kRollingFriction = 0.002f;
+
+bool Rolls(const std::vector<ColliderProxy*>& solids) {
+    for (const ColliderProxy* c : solids) {
+        const int type = c->shape->getShapeType();
+        if (type == CAPSULE_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE || type == CYLINDER_SHAPE_PROXYTYPE ||
+            type == CONE_SHAPE_PROXYTYPE || type == CONVEX_HULL_SHAPE_PROXYTYPE)
+            return true;
+    }
+    return false;
+}
 
 int DepthOf(const SceneObject& object) {
     int depth = 0;
@@ -419,8 +430,9 @@ void PhysicsState::RebuildBody(BodyProxy& proxy) {
     }
     body.setCollisionFlags(flags);
     body.setDamping(0.0f, 0.0f);
-    body.setRollingFriction(kRollingFriction);
-    body.setSpinningFriction(kRollingFriction);
+    const float rolling = Rolls(proxy.solids) ? kRollingFriction : 0.0f;
+    body.setRollingFriction(rolling);
+    body.setSpinningFriction(rolling);
     body.setFlags(body.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
     body.setSleepingThresholds(kSleepLinear, kSleepAngular);
     if (!proxy.solids.empty()) {

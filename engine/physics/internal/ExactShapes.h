@@ -51,12 +51,12 @@ inline bool SegmentEntersBox(const btVector3& origin, const btVector3& inverse, 
     btScalar t0 = 0;
     btScalar t1 = maxFraction;
     for (int i = 0; i < 3; ++i) {
-        btScalar a = (lo[i] - origin[i]) * inverse[i];
-        btScalar b = (hi[i] - origin[i]) * inverse[i];
-        if (a > b) std::swap(a, b);
-        if (a > t0) t0 = a;
-        if (b < t1) t1 = b;
-        if (!(t0 <= t1)) return false;
+        const bool forward = inverse[i] >= 0;
+        const btScalar near = ((forward ? lo[i] : hi[i]) - origin[i]) * inverse[i];
+        const btScalar far = ((forward ? hi[i] : lo[i]) - origin[i]) * inverse[i];
+        t0 = near > t0 ? near : t0;
+        t1 = far < t1 ? far : t1;
+        if (t0 > t1) return false;
     }
     entry = t0;
     return true;
