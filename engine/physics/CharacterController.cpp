@@ -271,7 +271,8 @@ CollisionFlags CharacterController::Move(const Vec3& motion) {
     auto depenetrate = [&](Vec3& pos) {
         for (int i = 0; i < kDepenetrationIterations; ++i) {
             self->object->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(pos)));
-            if (exactQueries && ClearOf(nearby, upright, ToBt(pos))) return;
+            // Only where the objects were gathered: a push may leave that region.
+            if (exactQueries && i == 0 && ClearOf(nearby, upright, ToBt(pos))) return;
             Penetration cb(state, *self);
             state.dynamics->contactTest(self->object.get(), cb);
             if (cb.depth <= 0.0f) return;

@@ -166,6 +166,8 @@ bool Describe(const btCollisionObject& object, Shape& out) {
             out.kind = Shape::Kind::Box;
             out.halfExtents = box->getHalfExtentsWithoutMargin();
             out.margin = box->getMargin();
+            // A box thinner than twice its margin is not the rounded box the closed form assumes.
+            if (out.halfExtents.x() < 0 || out.halfExtents.y() < 0 || out.halfExtents.z() < 0) return false;
             break;
         }
         case SPHERE_SHAPE_PROXYTYPE:
