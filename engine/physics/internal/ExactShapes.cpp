@@ -137,11 +137,22 @@ int UprightAxis(const btMatrix3x3& basis) {
 Outcome SweepVertical(const btVector3& centre, btScalar halfLength, btScalar targetRadius, const Upright& capsule,
                       const btVector3& from, const btVector3& to, btScalar& fraction, btVector3& normal, btVector3& point) {
     const btVector3 d = to - from;
+    const btScalar combined = targetRadius + capsule.radius;
+    {
+        // Seen from above the target is a disc: a move whose track stays outside it cannot touch.
+        const btScalar px = centre.x() - from.x();
+        const btScalar pz = centre.z() - from.z();
+        const btScalar dd = d.x() * d.x() + d.z() * d.z();
+        const btScalar s = dd > 0 ? Clamp((px * d.x() + pz * d.z()) / dd, 0, 1) : 0;
+        const btScalar ex = px - d.x() * s;
+        const btScalar ez = pz - d.z() * s;
+        if (ex * ex + ez * ez > combined * combined * btScalar(1.0001) + btScalar(1e-8)) return Outcome::Miss;
+    }
     const btScalar reach = halfLength + capsule.halfSegment;
     const btVector3 up(0, reach, 0);
     btScalar t = 0;
     bool inside = false;
-    if (!SegmentCapsule(from, d, centre - up, centre + up, targetRadius + capsule.radius, t, inside)) return Outcome::Miss;
+    if (!SegmentCapsule(from, d, centre - up, centre + up, combined, t, inside)) return Outcome::Miss;
     const btVector3 at = from + d * t;
     const btVector3 nearest = centre + btVector3(0, Clamp(at.y() - centre.y(), -reach, reach), 0);
     btVector3 n = at - nearest;

@@ -7,6 +7,8 @@
 // Unsupported and the caller falls back to Bullet.
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+
 namespace engine::detail::exact {
 
 struct Shape {
@@ -48,18 +50,17 @@ Outcome Separation(const Shape& shape, const Upright& capsule, const btVector3& 
 // before `maxFraction`.
 inline bool SegmentEntersBox(const btVector3& origin, const btVector3& inverse, const btVector3& lo, const btVector3& hi,
                              btScalar maxFraction, btScalar& entry) {
-    btScalar t0 = 0;
-    btScalar t1 = maxFraction;
-    for (int i = 0; i < 3; ++i) {
-        const bool forward = inverse[i] >= 0;
-        const btScalar near = ((forward ? lo[i] : hi[i]) - origin[i]) * inverse[i];
-        const btScalar far = ((forward ? hi[i] : lo[i]) - origin[i]) * inverse[i];
-        t0 = near > t0 ? near : t0;
-        t1 = far < t1 ? far : t1;
-        if (t0 > t1) return false;
-    }
-    entry = t0;
-    return true;
+    // Branch-free: the inverse is finite, so no slab can produce 0 * infinity.
+    const btScalar x0 = (lo.x() - origin.x()) * inverse.x();
+    const btScalar x1 = (hi.x() - origin.x()) * inverse.x();
+    const btScalar y0 = (lo.y() - origin.y()) * inverse.y();
+    const btScalar y1 = (hi.y() - origin.y()) * inverse.y();
+    const btScalar z0 = (lo.z() - origin.z()) * inverse.z();
+    const btScalar z1 = (hi.z() - origin.z()) * inverse.z();
+    const btScalar enter = std::max({std::min(x0, x1), std::min(y0, y1), std::min(z0, z1), btScalar(0)});
+    const btScalar leave = std::min({std::max(x0, x1), std::max(y0, y1), std::max(z0, z1), maxFraction});
+    entry = enter;
+    return enter <= leave;
 }
 
 // 1/d per axis, with a huge value standing in for 1/0 so the slab test needs no special case.
