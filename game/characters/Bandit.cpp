@@ -5,6 +5,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/characters/AICharacter.h"
 #include "game/characters/AnimHashes.h"
+#include "game/characters/CharacterSetUp.h"
 #include "game/characters/Health.h"
 #include "game/characters/IAlertSource.h"
 #include "game/flow/LevelController.h"
@@ -34,6 +35,8 @@ void Bandit::Awake() {
     }
     _alertController = GetComponent<IAlertSource>();
 
+    // Stats and armour first, the level's scaling after: no creation order loses the scaling.
+    for (ICharacterSetUp* setUp : GetObject().GetComponents<ICharacterSetUp>()) setUp->EnsureSetUp();
     const float multiplier = LevelManager::Instance ? LevelManager::Instance->GetCurrentEnemyHealthMultiplier() : 1.0f;
     for (Health* health : GetObject().GetComponentsInChildren<Health>())
         health->SetMaxHealth(ScaledHealth(health->MaxHealth, multiplier));

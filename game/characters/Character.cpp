@@ -4,7 +4,9 @@
 #include "engine/core/SceneObject.h"
 #include "game/characters/AnimHashes.h"
 #include "game/characters/Bandit.h"
+#include "game/characters/CharacterSetUp.h"
 #include "game/characters/CharacterSounds.h"
+#include "game/characters/EnemyConfig.h"
 #include "game/characters/Health.h"
 #include "game/characters/Hostage.h"
 
@@ -22,8 +24,12 @@ void Character::Awake() {
     } else {
         Listen(health->OnDamage, [this](int dealt, int current) { OnDamage(dealt, current); });
     }
-    // The first animator of the body; an enemy's skin model brings its own once models exist.
+    // The body is assembled (skin model, gun, stats) before the animator is read from it.
+    for (ICharacterSetUp* setUp : GetObject().GetComponents<ICharacterSetUp>()) setUp->EnsureSetUp();
+    // The first animator of the body, or the skin model's.
     if (engine::Animator* animator = GetComponentInChildren<engine::Animator>()) m_Animator.Reset(animator);
+    if (EnemyModel* model = GetObject().GetComponentInChildren<EnemyModel>(); model && model->Animator)
+        m_Animator.Reset(model->Animator.Get());
 }
 
 void Character::OnDamage(int /*damageDealt*/, int currentHealth) {

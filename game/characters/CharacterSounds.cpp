@@ -23,4 +23,6 @@ void PlayDelayed(std::string_view group, float delay) {
     if (!group.empty() && CurrentSink()) CurrentSink()(group, 1.0f, delay);
 }
 
+void PlayHeadShot() { Play(kHeadShotGroup, 1.0f); }
+
 }  // namespace Dorvane::Characters::CharacterSounds

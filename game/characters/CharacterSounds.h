@@ -14,5 +14,8 @@ void SetSink(Sink sink);
 void Play(std::string_view group, float volume = 1.0f);
 // Plays `group` after `delay` seconds (AudioManager.PlayDelayed).
 void PlayDelayed(std::string_view group, float delay);
+// The headshot sound (AudioManager.PlayHeadShot), the sound group kHeadShotGroup.
+inline constexpr std::string_view kHeadShotGroup = "HeadShot";
+void PlayHeadShot();
 
 }  // namespace Dorvane::Characters::CharacterSounds

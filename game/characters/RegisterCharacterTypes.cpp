@@ -2,6 +2,20 @@
 
 #include "engine/reflect/FieldCodec.h"
 #include "game/characters/AICharacter.h"
+#include "game/characters/Armor.h"
+#include "game/characters/BurstWeaponDamageController.h"
+#include "game/characters/DamageReceiver.h"
+#include "game/characters/DetachablePart.h"
+#include "game/characters/EnemyConfig.h"
+#include "game/characters/EnemyDamageColorSetter.h"
+#include "game/characters/ExplosionBehaviour.h"
+#include "game/characters/ExplosionResponses.h"
+#include "game/characters/HeadshotIndicator.h"
+#include "game/characters/HitEffect.h"
+#include "game/characters/NPCDeath.h"
+#include "game/characters/NumberPoolController.h"
+#include "game/characters/RagdollActivator.h"
+#include "game/characters/ShootableExplosive.h"
 #include "game/characters/Bandit.h"
 #include "game/characters/EnemyPlace.h"
 #include "game/characters/EnemyType.h"
@@ -40,6 +54,39 @@ void RegisterCharacterTypes() {
     engine::TypeOf<Behaviours::NPC::EnemyPlace>();
     engine::TypeOf<Behaviours::NPC::EnemyCoverPlace>();
     engine::TypeOf<Behaviours::NPC::EnemyStandingPlace>();
+
+    // damage model and hit feedback
+    engine::TypeOf<DamageNumberPosition>();
+    engine::TypeOf<DamageReceiver>();
+    engine::TypeOf<ArmorType>();
+    engine::TypeOf<Armor>();
+    engine::TypeOf<DetachablePart>();
+    engine::TypeOf<BurstWeaponDamageController>();
+    engine::TypeOf<HitEffect>();
+    engine::TypeOf<NumberPoolController>();
+    engine::TypeOf<HeadshotIndicator>();
+    engine::TypeOf<EnemyDamageColorSetter>();
+    // enemy configuration
+    engine::TypeOf<EnemyWeaponData>();
+    engine::TypeOf<EnemySkinData>();
+    engine::TypeOf<EnemyStats>();
+    engine::TypeOf<GunHoldersList>();
+    engine::TypeOf<EnemyModel>();
+    engine::TypeOf<EnemyConfig>();
+    engine::TypeOf<NpcSkin>();
+    // death, ragdolls and explosions
+    engine::TypeOf<NPCDeathAnimationData>();
+    engine::TypeOf<NPCDeathData>();
+    engine::TypeOf<NPCDeath>();
+    engine::TypeOf<ResetIkAfterDeath>();
+    engine::TypeOf<RagdollActivator>();
+    engine::TypeOf<ExplosionBehaviour>();
+    engine::TypeOf<ShootableExplosive>();
+    engine::TypeOf<Utilities::ExplosiveExplosionDamageResponse>();
+    engine::TypeOf<Utilities::ExplosionShockWave>();
+    engine::TypeOf<CharacterExplosionDamageResponse>();
+    engine::TypeOf<BreakableObjectExplosionResponse>();
+    engine::TypeOf<ExplodableCarDamageResponse>();
 }
 
 }  // namespace Dorvane::Characters

@@ -3,7 +3,14 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/reflect/FieldCodec.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/characters/Bandit.h"
+#include "game/characters/DamageReceiver.h"
+#include "game/characters/DamageSource.h"
+#include "game/characters/ExplosionBehaviour.h"
+#include "game/characters/GameLayers.h"
+#include "game/characters/ShootableExplosive.h"
 #include "game/characters/Character.h"
 #include "game/characters/Health.h"
 #include "game/flow/LevelController.h"
@@ -11,7 +18,9 @@
 #include "game/flow/Room.h"
 #include "game/scripted/ScriptedPlayer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace Dorvane::Scripted {
 
@@ -77,6 +86,9 @@ void KillAllScript::Attach(LevelController& level) {
         record.reachedAtReal = GetWorld().GetTime().UnscaledTime();
         rooms.push_back(record);
         shotCooldown = m_ShotInterval;
+        Listen(room.OnEnemyDied, [this, &room](MissionCharacter&) {
+            if (RoomRecord* entry = Record(room)) ++entry->banditsKilled;
+        });
     });
     Listen(level.OnRoomCompleted, [this](Environment::Room& room) {
         if (RoomRecord* record = Record(room)) {
@@ -111,22 +123,113 @@ void KillAllScript::RunTowards(Environment::Room& room, float dt) {
 void KillAllScript::Fight(Environment::Room& room, float dt) {
     shotCooldown -= dt;
     if (shotCooldown > 0.0f) return;
+    RoomRecord* record = Record(room);
     for (MissionCharacter* enemy : room.GetAllEnemies()) {
-        if (enemy->IsDead) continue;
         auto* character = dynamic_cast<Characters::Character*>(enemy);
-        Characters::Health* health = character ? character->GetHealth() : nullptr;
-        if (!health) continue;
-        auto* manager = Objectives::ObjectiveManager::Instance();
-        if (manager) manager->AccuracyObjective()->IncreaseBulletCount();
-        health->DealDamage(health->CurrentHealth(), Characters::DamageType::Bullet);
-        if (manager) {
-            manager->AccuracyObjective()->IncreaseBulletHitCount();
-            if (enemy->IsDead) manager->HeadshotObjective()->IncreaseHeadshotCount();
-        }
-        if (RoomRecord* record = Record(room); record && enemy->IsDead) ++record->banditsKilled;
+        if (!character || enemy->IsDead) continue;
+        if (!ShootExplosiveNear(room, character->GetObject(), record) && !ShootAt(*character, record)) continue;
         shotCooldown = m_ShotInterval;
         return;
     }
+}
+
+engine::Vec3 KillAllScript::Eye() const { return player->GetTransform().Position() + engine::Vec3(0.0f, m_EyeHeight, 0.0f); }
+
+namespace {
+constexpr std::uint32_t kShotMask = GameLayers::Bit(0) | GameLayers::Bit(GameLayers::Interactable) |
+                                    GameLayers::Bit(GameLayers::Bandit) | GameLayers::Bit(GameLayers::HostageRagdoll);
+
+// The first thing a ray from `eye` towards `point` meets, starting clear of the player's own body.
+std::optional<engine::RaycastHit> RayFrom(engine::World& world, const engine::Vec3& eye, const engine::Vec3& point) {
+    auto* physics = engine::PhysicsWorld::Of(world);
+    const engine::Vec3 to = point - eye;
+    const float distance = glm::length(to);
+    if (!physics || distance < 0.7f) return std::nullopt;
+    const engine::Vec3 direction = to / distance;
+    physics->SyncTransforms();
+    return physics->RaycastSingle(eye + direction * 0.6f, direction, distance + 1.0f, kShotMask, engine::QueryTriggers::Ignore);
+}
+
+void CountShot() {
+    if (auto* manager = Objectives::ObjectiveManager::Instance(); manager && manager->AccuracyObjective())
+        manager->AccuracyObjective()->IncreaseBulletCount();
+}
+
+// Head first, then the torso, then the rest in body order.
+int AimOrder(const std::string& name) {
+    if (name == "mixamorig:Head") return 0;
+    if (name == "mixamorig:Spine1") return 1;
+    if (name == "mixamorig:Hips") return 2;
+    return 3;
+}
+}  // namespace
+
+bool KillAllScript::ShootExplosiveNear(Environment::Room& room, const engine::SceneObject& target, RoomRecord* record) {
+    const engine::Vec3 at = target.GetTransform().Position();
+    for (ShootableExplosive* explosive : room.GetObject().GetComponentsInChildren<ShootableExplosive>()) {
+        ExplosionBehaviour* blast = explosive->Blast();
+        if (!blast || explosive->HasExploded()) continue;
+        const engine::Vec3 centre = explosive->GetTransform().Position();
+        if (glm::length(at - centre) > blast->Radius()) continue;
+        bool hostageInReach = false;
+        for (MissionCharacter* hostage : room.GetAllHostages())
+            if (!hostage->IsDead && glm::length(hostage->GetTransform().Position() - centre) <= blast->Radius() + 0.5f) hostageInReach = true;
+        if (hostageInReach) continue;
+
+        CountShot();
+        if (record) {
+            ++record->shots;
+            ++record->blasts;
+        }
+        auto hit = RayFrom(GetWorld(), Eye(), centre + engine::Vec3(0.0f, 0.45f, 0.0f));
+        if (!hit || !hit->object || hit->object->GetComponentInParent<ShootableExplosive>() != explosive) {
+            if (record) ++record->unseenShots;
+        }
+        explosive->Explode();
+        return true;
+    }
+    return false;
+}
+
+bool KillAllScript::ShootAt(Characters::Character& target, RoomRecord* record) {
+    std::vector<Characters::DamageReceiver*> parts;
+    for (Characters::DamageReceiver* part : target.GetObject().GetComponentsInChildren<Characters::DamageReceiver>())
+        if (part->GetCollider() && part->GetCollider()->IsActiveAndEnabled() && part->GetHealth() && part->GetHealth()->CurrentHealth() > 0)
+            parts.push_back(part);
+    if (parts.empty()) {
+        // A body without parts: the old way, straight through its health.
+        Characters::Health* health = target.GetHealth();
+        if (!health) return false;
+        CountShot();
+        health->DealDamage(m_BulletDamage, Characters::DamageType::Bullet);
+        if (record) ++record->shots;
+        return true;
+    }
+    std::stable_sort(parts.begin(), parts.end(), [](auto* a, auto* b) { return AimOrder(a->GetObject().Name()) < AimOrder(b->GetObject().Name()); });
+
+    const engine::Vec3 eye = Eye();
+    CountShot();
+    if (record) ++record->shots;
+    for (Characters::DamageReceiver* part : parts) {
+        const engine::Vec3 aim = part->GetCollider()->GetBounds().Center();
+        auto hit = RayFrom(GetWorld(), eye, aim);
+        if (!hit || !hit->object) continue;
+        auto* reached = hit->object->GetComponent<Characters::DamageReceiver>();
+        if (!reached || reached->GetCharacter() != &target) continue;
+        const Characters::FixedDamageProjectile bullet(m_BulletDamage, eye, hit->point);
+        reached->ApplyCollisionWithProjectile(bullet, 1.0f);
+        if (record) ++record->hits;
+        return true;
+    }
+    // Nothing of the target in sight: the bullet reaches its first part directly.
+    Characters::DamageReceiver* part = parts.front();
+    const Characters::FixedDamageProjectile bullet(m_BulletDamage, eye, part->GetTransform().Position());
+    part->ApplyCollisionWithProjectile(bullet, 1.0f);
+    if (record) {
+        ++record->hits;
+        ++record->unseenShots;
+    }
+    return true;
 }
 
 KillAllScript::RoomRecord* KillAllScript::Record(const Environment::Room& room) {
@@ -170,6 +273,10 @@ nlohmann::json KillAllScript::Report() const {
     nlohmann::json roomList = nlohmann::json::array();
     for (const RoomRecord& record : rooms) {
         nlohmann::json entry{{"room", record.name}, {"reachedAt", Rounded(record.reachedAt)}, {"banditsKilled", record.banditsKilled}};
+        entry["shots"] = record.shots;
+        entry["hits"] = record.hits;
+        entry["blasts"] = record.blasts;
+        entry["unseenShots"] = record.unseenShots;
         if (record.completedAt >= 0.0) {
             entry["seconds"] = Rounded(record.completedAt - record.reachedAt);
             entry["realSeconds"] = Rounded(record.realSeconds);

@@ -1,8 +1,10 @@
 #pragma once
 // The "kill-all" scripted run: once a mission scene is up it brings a stand-in player in, runs it along
-// the path into each room in turn, kills the room's bandits one shot at a time through their health
-// (counting each shot, hit and headshot on the objectives) and waits for the room to complete, until the
-// mission ends. It records the rooms in order with their times, the result and the objectives' progress.
+// the path into each room in turn and shoots the room's bandits one shot at a time, until the mission
+// ends. A shot casts a ray from the player's eye at a chosen body part (the head first, then the torso,
+// then the limbs) and deals the hit to the part the ray reaches, through its damage receiver, so hits,
+// headshots and armour count as a weapon's would; an intact explosive prop whose blast holds a living
+// bandit and no hostage is shot first. It records the rooms in order with their times, the result and the objectives' progress.
 #include "engine/base/Math.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -18,6 +20,12 @@ class LevelController;
 }
 namespace Dorvane::Environment {
 class Room;
+}
+namespace Dorvane::Characters {
+class Character;
+}
+namespace engine {
+class SceneObject;
 }
 
 namespace Dorvane::Scripted {
@@ -35,12 +43,18 @@ public:
         double realSeconds = 0.0;  // reached to completed, unscaled
         double reachedAtReal = 0.0;
         int banditsKilled = 0;
+        int shots = 0;
+        int hits = 0;       // bullets that reached a body part
+        int blasts = 0;     // explosive props set off
+        int unseenShots = 0;  // no part in sight: dealt to the part directly, as the kill camera's bullet
         const Environment::Room* room = nullptr;  // identity only
     };
     enum class Result { Waiting, Playing, Completed, Failed };
 
     float m_RunSpeed = 8.0f;       // units per second of game time
-    float m_ShotInterval = 0.4f;   // seconds of game time between kills
+    float m_ShotInterval = 0.4f;   // seconds of game time between shots
+    int m_BulletDamage = 40;
+    float m_EyeHeight = 1.6f;
 
     void Update() override;
 
@@ -56,6 +70,10 @@ private:
     Environment::Room* NextRoom() const;
     void RunTowards(Environment::Room& room, float dt);
     void Fight(Environment::Room& room, float dt);
+    // Each returns whether a shot was fired.
+    bool ShootExplosiveNear(Environment::Room& room, const engine::SceneObject& target, RoomRecord* record);
+    bool ShootAt(Characters::Character& target, RoomRecord* record);
+    engine::Vec3 Eye() const;
     RoomRecord* Record(const Environment::Room& room);
     void CaptureObjectives();
     int BossesKilled() const;

@@ -89,11 +89,14 @@ TEST_F(ObjectivesTest, PlayedMissionCountsShotsHitsHeadshotsBlastsHealthAndKills
     ASSERT_TRUE(h.RunUntil([&] { return script->Finished(); }, 60 * 30));
 
     EXPECT_EQ(script->GetResult(), Dorvane::Scripted::KillAllScript::Result::Completed);
-    EXPECT_EQ(objectives.AccuracyObjective()->BulletCount(), 4);
-    EXPECT_EQ(objectives.AccuracyObjective()->BulletHitCount(), 4);
+    // The stand-in shoots through the bodies: the barrel in room 1 kills Bandit A by its blast (one shot,
+    // one hit on a living bandit), B and C fall to one headshot each, D (120 hit points) to a head hit
+    // and a headshot.
+    EXPECT_EQ(objectives.AccuracyObjective()->BulletCount(), 5);
+    EXPECT_EQ(objectives.AccuracyObjective()->BulletHitCount(), 5);
     EXPECT_EQ(objectives.AccuracyObjective()->Accuracy, 100);
-    EXPECT_EQ(objectives.HeadshotObjective()->CurrentProgress, 4);
-    EXPECT_EQ(objectives.ExplosiveObjective()->CurrentProgress, 1);
+    EXPECT_EQ(objectives.HeadshotObjective()->CurrentProgress, 3);
+    EXPECT_EQ(objectives.ExplosiveObjective()->CurrentProgress, 2);
     EXPECT_EQ(objectives.HealthObjective()->Percentage, 70);
     EXPECT_EQ(Controller().TotalDeadEnemy, 4);  // the kills the mission report counts
     EXPECT_TRUE(objectives.LevelCompleteObjective()->IsCompleted());
