@@ -86,7 +86,7 @@ def build(asset_id, data):
             scope.update(SCOPE_VALUES[att])
             length = 0.14 if att != "Scope_Longshot" else 0.3
             children.append({"name": att, "position": [0, top + 0.035, 0], "active": False, "components": [scope],
-                             "children": [box("Tube", [0, 0, 0], [0.035, 0.035, length], PART_COLORS[att], shape="Cylinder",
+                             "children": [box("Tube", [0, 0, 0], [0.035, length, 0.035], PART_COLORS[att], shape="Cylinder",
                                               rotation=[90, 0, 0]),
                                           box("Lens", [0, 0, -length / 2 - 0.002], [0.03, 0.03, 0.004], LENS[att])]})
             scopes.append(sid)

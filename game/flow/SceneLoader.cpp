@@ -137,7 +137,9 @@ engine::Routine SceneLoader::MissionLoad(engine::AssetReference worldScene, engi
         const double giveUpAt = time.UnscaledTime() + m_WeaponWaitTimeout;
         while (!weapons->AllWeaponsLoadedToMemory && !weapons->IsPreloadFinished() && time.UnscaledTime() < giveUpAt)
             co_await engine::NextFrame();
-        if (!weapons->AllWeaponsLoadedToMemory)
+        if (weapons->Status() == WeaponLoadHelper::PreloadStatus::Failed)
+            engine::log::Warning("SceneLoader: a weapon of the mission could not load; the mission goes on without it");
+        else if (!weapons->AllWeaponsLoadedToMemory)
             engine::log::Warning("SceneLoader: the mission goes on without every weapon in memory");
     }
 

@@ -136,6 +136,12 @@ engine::ObjectTemplate* WeaponLoadHelper::LoadedTemplate(const WeaponData* weapo
     return it == handles.end() ? nullptr : it->second.Result();
 }
 
+WeaponLoadHelper::PreloadStatus WeaponLoadHelper::Status() const {
+    if (loading) return PreloadStatus::Loading;
+    if (!failed.empty()) return PreloadStatus::Failed;
+    return AllWeaponsLoadedToMemory ? PreloadStatus::Loaded : PreloadStatus::Idle;
+}
+
 bool WeaponLoadHelper::HasFailed(const WeaponData* weapon) const { return failed.count(weapon) > 0; }
 
 }  // namespace Dorvane

@@ -38,8 +38,13 @@ public:
 
     void StartWeaponPreload();
     void CheckCompletion();
+    enum class PreloadStatus { Idle, Loading, Loaded, Failed };
+
     // Every wanted weapon is in memory or has failed; true when no preload is running.
     bool IsPreloadFinished() const { return !loading; }
+    // How the last preload stands: Failed once it has ended with a template that could not load (the
+    // mission then goes on without that weapon rather than waiting behind a covered screen).
+    PreloadStatus Status() const;
     // The weapon's loaded template, or null.
     engine::ObjectTemplate* LoadedTemplate(const Data::WeaponData* weapon) const;
     bool HasFailed(const Data::WeaponData* weapon) const;

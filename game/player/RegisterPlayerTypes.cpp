@@ -2,6 +2,7 @@
 
 #include "game/player/UILoader.h"
 #include "game/player/WeaponOverride.h"
+#include "game/player/WeaponPreview.h"
 #include "game/player/kit/RegisterKitTypes.h"
 
 namespace Dorvane {
@@ -10,6 +11,7 @@ void RegisterPlayerTypes() {
     Tessaly::Brackwell::RegisterKitTypes();
     engine::TypeOf<WeaponOverride>();
     engine::TypeOf<UILoader>();
+    engine::TypeOf<WeaponPreview>();
 }
 
 }  // namespace Dorvane

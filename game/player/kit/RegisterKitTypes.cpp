@@ -5,6 +5,7 @@
 #include "game/player/kit/Grip.h"
 #include "game/player/kit/KitAudioSource.h"
 #include "game/player/kit/Laser.h"
+#include "game/player/kit/LaserToggleInput.h"
 #include "game/player/kit/LightSource.h"
 #include "game/player/kit/Magazine.h"
 #include "game/player/kit/Muzzle.h"
@@ -31,6 +32,7 @@ void RegisterKitTypes() {
     engine::TypeOf<WeaponSkinPalette>();
     engine::TypeOf<Weapon>();
     engine::TypeOf<TimedDespawn>();
+    engine::TypeOf<LaserToggleInput>();
 }
 
 }  // namespace Tessaly::Brackwell

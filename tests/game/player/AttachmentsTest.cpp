@@ -3,6 +3,11 @@
 
 #include "engine/render/MeshRenderer.h"
 #include "game/player/kit/AttachmentBehaviours.h"
+#include "engine/anim/Animator.h"
+#include "game/player/kit/AHashes.h"
+#include "game/player/kit/InventoryBehaviour.h"
+#include "game/player/kit/Laser.h"
+#include "game/player/kit/LaserToggleInput.h"
 #include "game/player/kit/Magazine.h"
 #include "game/player/kit/Scope.h"
 
@@ -151,6 +156,65 @@ TEST_F(KitFixture, TheLensShowsItsLookOnlyWhileAiming) {
     scope->OnAimStop();
     EXPECT_EQ(scope->LensRenderer()->GetColor(), scope->m_MaterialHidden);
     EXPECT_FLOAT_EQ(scope->GetWeaponScopeFOV(), 0.0f) << "no scope camera";
+}
+
+}  // namespace
+
+namespace {
+
+using namespace Tessaly::Brackwell;
+
+// The loadout as the laser input sees it: one equipped weapon.
+class OneWeaponInventory final : public InventoryBehaviour {
+public:
+    WeaponBehaviour* weapon = nullptr;
+    int GetLastIndex() const override { return 0; }
+    int GetNextIndex() const override { return 0; }
+    Dorvane::Data::WeaponData* GetEquipped() const override { return weapon ? weapon->WeaponData() : nullptr; }
+    int GetEquippedIndex() const override { return 0; }
+    void Init(Dorvane::Data::WeaponData*) override {}
+    Dorvane::Data::WeaponData* Equip(int) override { return GetEquipped(); }
+    int GetIndexOf(const Dorvane::Data::WeaponData*) const override { return 0; }
+    WeaponBehaviour* GetEquippedWeapon() const override { return weapon; }
+};
+
+using LaserInput = kit_test::KitFixture;
+
+TEST_F(LaserInput, TheLaserHidesWhileAimingOrRunningAndKeepsItsToggledState) {
+    Weapon& weapon = SpawnWeapon("Rifle_Halberd");
+    WeaponAttachmentManager& manager = Manager(weapon);
+    manager.SetAttachments({Attachment("Laser_Red")});
+    auto* laser = dynamic_cast<Laser*>(manager.GetEquippedLaser());
+    ASSERT_NE(laser, nullptr);
+    engine::SceneObject* beam = laser->m_LaserTransform.Get();
+    ASSERT_NE(beam, nullptr);
+
+    engine::SceneObject& arms = h->GetWorld().CreateObject("Arms");
+    auto* animator = arms.AddComponent<engine::Animator>();
+    animator->SetController(h->Assets().Get<engine::AnimatorController>("KitArms"));
+    auto* inventory = arms.AddComponent<OneWeaponInventory>();
+    inventory->weapon = &weapon;
+    auto* input = arms.AddComponent<LaserToggleInput>();
+    input->m_Animator = animator;
+    input->m_InventoryBehaviour = inventory;
+    h->Step();
+    EXPECT_TRUE(beam->ActiveSelf());
+
+    animator->SetBool(AHashes::Aim, true);
+    h->Step();
+    EXPECT_FALSE(beam->ActiveSelf()) << "hidden while aiming";
+    animator->SetBool(AHashes::Aim, false);
+    h->Step();
+    EXPECT_TRUE(beam->ActiveSelf());
+
+    input->Toggle();
+    EXPECT_FALSE(beam->ActiveSelf());
+    animator->SetBool(AHashes::Running, true);
+    h->Step();
+    animator->SetBool(AHashes::Running, false);
+    h->Step();
+    EXPECT_FALSE(beam->ActiveSelf()) << "back to its toggled state: off";
+    EXPECT_FALSE(laser->IsActive());
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "game/player/kit/AudioManagerService.h"
 #include "game/player/kit/CharacterBehaviour.h"
 #include "game/player/kit/GameServices.h"
+#include "game/player/kit/KitAudioClips.h"
+#include "game/player/kit/LookScaling.h"
 #include "game/player/kit/Log.h"
 #include "game/player/kit/Magazine.h"
 #include "game/player/kit/Spring.h"
@@ -176,6 +178,23 @@ TEST_F(KitFixture, SelectAndSetActiveShowsOnlyTheChosenElement) {
     int calls = 0;
     Loops::ForEach(std::vector<int>{}, [&](int) { ++calls; });
     EXPECT_EQ(calls, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KitGuards, AnEmptyClipListPlaysNothingAndAScreenWithoutDensityGetsTheFallbackDpi) {
+    using Tessaly::Brackwell::KitAudioClips;
+    using Tessaly::Brackwell::LookScaling;
+    EXPECT_TRUE(KitAudioClips::PickRandom({}).empty());
+    EXPECT_EQ(KitAudioClips::PickRandom({"swing"}), "swing");
+    EXPECT_EQ(LookScaling::ForScreen({32.0f, 16.0f}, 320.0f), engine::Vec2(1.0f, 0.5f));
+    for (float broken : {0.0f, -5.0f}) {
+        const engine::Vec2 look = LookScaling::ForScreen({16.0f, 16.0f}, broken);
+        EXPECT_TRUE(std::isfinite(look.x));
+        EXPECT_EQ(look, engine::Vec2(1.0f, 1.0f));
+    }
 }
 
 }  // namespace
