@@ -8,11 +8,13 @@ function(dorvane_warnings target)
   endif()
 endfunction()
 
+# float-cast-overflow is not part of "undefined": without it a float too large for an integer converts
+# silently.
 function(dorvane_sanitize target)
   if(DORVANE_SANITIZE)
-    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer
-      -fno-sanitize-recover=undefined)
-    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined,float-cast-overflow
+      -fno-omit-frame-pointer -fno-sanitize-recover=undefined,float-cast-overflow)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined,float-cast-overflow)
   endif()
 endfunction()
 

@@ -1,6 +1,7 @@
 #include "engine/reflect/FieldCodec.h"
 
 #include <cstdio>
+#include <fmt/format.h>
 #include <cxxabi.h>
 
 #include "engine/reflect/Reflect.h"
@@ -20,6 +21,17 @@ std::string JsonKind(const Json& value) {
         case Json::value_t::object: return "an object";
         default: return "an unsupported value";
     }
+}
+
+std::string NumberText(const Json& value) {
+    if (value.is_number_float()) return fmt::format("{:g}", value.get<double>());
+    return ClipForMessage(value.dump());
+}
+
+std::string EnumNameList(const std::vector<std::pair<std::string, int>>& entries) {
+    std::string out;
+    for (const auto& entry : entries) out += (out.empty() ? "" : ", ") + entry.first;
+    return ClipForMessage(out.empty() ? std::string("none") : out, 200);
 }
 
 void WrongKind(LoadContext& ctx, const char* expected, const Json& value) {
@@ -48,12 +60,12 @@ int HexDigit(char c) {
 void FieldCodec<Color>::Read(const Json& v, Color& out, LoadContext& ctx) {
     if (v.is_string()) {
         const std::string s = v.get<std::string>();
-        if ((s.size() != 7 && s.size() != 9) || s[0] != '#') ctx.Fail("colour \"" + s + "\" is not #RRGGBB or #RRGGBBAA");
+        if ((s.size() != 7 && s.size() != 9) || s[0] != '#') ctx.Fail("colour " + QuoteForMessage(s) + " is not #RRGGBB or #RRGGBBAA");
         float parts[4] = {1, 1, 1, 1};
         for (std::size_t i = 0; i + 1 < s.size(); i += 2) {
             int hi = HexDigit(s[i + 1]);
             int lo = HexDigit(s[i + 2]);
-            if (hi < 0 || lo < 0) ctx.Fail("colour \"" + s + "\" has a bad hex digit");
+            if (hi < 0 || lo < 0) ctx.Fail("colour " + QuoteForMessage(s) + " has a bad hex digit");
             parts[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
         }
         out = {parts[0], parts[1], parts[2], parts[3]};
@@ -61,10 +73,7 @@ void FieldCodec<Color>::Read(const Json& v, Color& out, LoadContext& ctx) {
     }
     if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
         float parts[4] = {1, 1, 1, 1};
-        for (std::size_t i = 0; i < v.size(); ++i) {
-            if (!v[i].is_number()) ctx.Fail("colour component " + std::to_string(i) + " is not a number");
-            parts[i] = v[i].get<float>();
-        }
+        for (std::size_t i = 0; i < v.size(); ++i) parts[i] = detail::ReadFinite<float>(v[i], ctx, "colour component " + std::to_string(i));
         out = {parts[0], parts[1], parts[2], parts[3]};
         return;
     }

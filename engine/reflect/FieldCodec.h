@@ -7,6 +7,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -50,6 +52,10 @@ std::optional<E> EnumFromName(std::string_view text) {
 namespace detail {
 std::string JsonKind(const Json& value);
 [[noreturn]] void WrongKind(LoadContext& ctx, const char* expected, const Json& value);
+// A number as written in the file, for messages.
+std::string NumberText(const Json& value);
+// The registered names, for a message saying what would have been accepted.
+std::string EnumNameList(const std::vector<std::pair<std::string, int>>& entries);
 template <typename T>
 concept Record = requires(T& t) { T::Reflect; };
 }  // namespace detail
@@ -64,24 +70,58 @@ struct FieldCodec<bool> {
     static Json Write(const bool& v) { return v; }
 };
 
+namespace detail {
+// The whole number in `v` (an integer, or a float with no fraction) if it fits in I; a content error
+// otherwise, so a value never wraps or converts out of range.
+template <typename I>
+I ReadWholeNumber(const Json& v, LoadContext& ctx) {
+    using Limits = std::numeric_limits<I>;
+    if (v.is_number_unsigned()) {
+        const auto n = v.get<std::uint64_t>();
+        if (n <= static_cast<std::uint64_t>(Limits::max())) return static_cast<I>(n);
+    } else if (v.is_number_integer()) {
+        const auto n = v.get<std::int64_t>();
+        if constexpr (std::is_signed_v<I>) {
+            if (n >= static_cast<std::int64_t>(Limits::min()) && n <= static_cast<std::int64_t>(Limits::max())) return static_cast<I>(n);
+        } else {
+            if (n >= 0 && static_cast<std::uint64_t>(n) <= static_cast<std::uint64_t>(Limits::max())) return static_cast<I>(n);
+        }
+    } else if (v.is_number_float() && std::isfinite(v.get<double>()) && std::floor(v.get<double>()) == v.get<double>()) {
+        // Bounds as powers of two are exact in a double, so the comparison itself cannot round.
+        const double d = v.get<double>();
+        const double upper = std::ldexp(1.0, Limits::digits);
+        const double lower = std::is_signed_v<I> ? -upper : 0.0;
+        if (d >= lower && d < upper) return static_cast<I>(d);
+    } else {
+        WrongKind(ctx, "an integer", v);
+    }
+    ctx.Fail("value " + NumberText(v) + " is outside " + std::to_string(+Limits::min()) + ".." + std::to_string(+Limits::max()));
+}
+}  // namespace detail
+
 template <typename I>
 struct FieldCodec<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, bool>>> {
-    static void Read(const Json& v, I& out, LoadContext& ctx) {
-        if (v.is_number_integer()) out = static_cast<I>(v.get<long long>());
-        else if (v.is_number_float() && std::floor(v.get<double>()) == v.get<double>())
-            out = static_cast<I>(v.get<double>());
-        else detail::WrongKind(ctx, "an integer", v);
-    }
+    static void Read(const Json& v, I& out, LoadContext& ctx) { out = detail::ReadWholeNumber<I>(v, ctx); }
     static Json Write(const I& v) { return v; }
 };
+
+namespace detail {
+// A number that is finite once stored as F: 1e39 is finite as a double but not as a float.
+template <typename F>
+F ReadFinite(const Json& v, LoadContext& ctx, const std::string& what) {
+    if (!v.is_number()) ctx.Fail(what + " is not a number, got " + JsonKind(v));
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<F>::max()))
+        ctx.Fail(what + " " + NumberText(v) + " is not a finite " + (sizeof(F) == sizeof(float) ? "float" : "double"));
+    return static_cast<F>(d);
+}
+}  // namespace detail
 
 template <typename F>
 struct FieldCodec<F, std::enable_if_t<std::is_floating_point_v<F>>> {
     static void Read(const Json& v, F& out, LoadContext& ctx) {
         if (!v.is_number()) detail::WrongKind(ctx, "a number", v);
-        double d = v.get<double>();
-        if (!std::isfinite(d)) ctx.Fail("value is not a finite number");
-        out = static_cast<F>(d);
+        out = detail::ReadFinite<F>(v, ctx, "value");
     }
     static Json Write(const F& v) { return v; }
 };
@@ -96,23 +136,33 @@ struct FieldCodec<std::string> {
     static Json Write(const std::string& v) { return v; }
 };
 
+// A registered enum takes only its registered names and numbers, so whatever reads back also writes
+// back; an enum without names takes any number of its underlying type.
 template <typename E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static void Read(const Json& v, E& out, LoadContext& ctx) {
-        if (v.is_number_integer()) {
-            out = static_cast<E>(v.get<int>());
+        const auto& entries = EnumTable<E>::Entries();
+        if (v.is_number()) {
+            const auto number = detail::ReadWholeNumber<std::underlying_type_t<E>>(v, ctx);
+            if (!entries.empty()) {
+                bool known = false;
+                for (const auto& entry : entries) known = known || static_cast<std::int64_t>(entry.second) == static_cast<std::int64_t>(number);
+                if (!known)
+                    ctx.Fail("unknown enum value " + detail::NumberText(v) + " (known: " + detail::EnumNameList(entries) + ")");
+            }
+            out = static_cast<E>(number);
         } else if (v.is_string()) {
             auto parsed = EnumFromName<E>(v.get<std::string>());
-            if (!parsed) ctx.Fail("unknown enum value \"" + v.get<std::string>() + "\"");
+            if (!parsed)
+                ctx.Fail("unknown enum value " + QuoteForMessage(v.get<std::string>()) + " (known: " + detail::EnumNameList(entries) + ")");
             out = *parsed;
         } else {
             detail::WrongKind(ctx, "an enum name or number", v);
         }
     }
     static Json Write(const E& v) {
-        std::string name = EnumName(v);
-        if (!EnumTable<E>::Entries().empty()) return name;
-        return static_cast<int>(v);
+        if (!EnumTable<E>::Entries().empty()) return EnumName(v);
+        return static_cast<std::int64_t>(v);
     }
 };
 
@@ -122,12 +172,7 @@ void ReadFloats(const Json& v, float* out, LoadContext& ctx) {
     if (!v.is_array() || v.size() != N) {
         ctx.Fail("expected an array of " + std::to_string(N) + " numbers, got " + JsonKind(v));
     }
-    for (int i = 0; i < N; ++i) {
-        if (!v[static_cast<std::size_t>(i)].is_number()) ctx.Fail("array element " + std::to_string(i) + " is not a number");
-        double d = v[static_cast<std::size_t>(i)].get<double>();
-        if (!std::isfinite(d)) ctx.Fail("array element " + std::to_string(i) + " is not finite");
-        out[i] = static_cast<float>(d);
-    }
+    for (int i = 0; i < N; ++i) out[i] = ReadFinite<float>(v[static_cast<std::size_t>(i)], ctx, "array element " + std::to_string(i));
 }
 }  // namespace detail
 
