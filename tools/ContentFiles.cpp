@@ -80,34 +80,113 @@ bool ReadTextFile(const std::filesystem::path& file, std::string& text) {
     return !in.bad();
 }
 
-bool WriteFilesTogether(const std::vector<std::pair<std::filesystem::path, std::string>>& files, std::string& error) {
-    std::vector<std::filesystem::path> written;
-    const auto discard = [&written] {
-        std::error_code ec;
-        for (const auto& temp : written) std::filesystem::remove(temp, ec);
-    };
-    for (const auto& [target, text] : files) {
-        std::filesystem::path temp = target;
-        temp += ".importing";
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+namespace {
+
+FileOperations& CurrentFileOperations() {
+    static FileOperations operations = RealFileOperations();
+    return operations;
+}
+
+std::filesystem::path Beside(const std::filesystem::path& target, const char* suffix) {
+    std::filesystem::path path = target;
+    path += suffix;
+    return path;
+}
+
+// A second name for the target's current contents; the target itself stays in place.
+bool KeepBackup(const std::filesystem::path& target, const std::filesystem::path& backup) {
+    std::error_code ec;
+    std::filesystem::remove(backup, ec);
+    std::filesystem::create_hard_link(target, backup, ec);
+    if (!ec) return true;
+    return std::filesystem::copy_file(target, backup, std::filesystem::copy_options::overwrite_existing, ec) && !ec;
+}
+
+}  // namespace
+
+FileOperations RealFileOperations() {
+    FileOperations operations;
+    operations.write = [](const std::filesystem::path& file, const std::string& text) {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out << text;
         out.close();
-        if (!out) {
-            error = "cannot write " + temp.string();
+        return static_cast<bool>(out);
+    };
+    operations.rename = [](const std::filesystem::path& from, const std::filesystem::path& to) {
+        std::error_code ec;
+        std::filesystem::rename(from, to, ec);
+        return ec;
+    };
+    return operations;
+}
+
+ScopedFileOperations::ScopedFileOperations(FileOperations operations) : previous(std::move(CurrentFileOperations())) {
+    CurrentFileOperations() = std::move(operations);
+}
+
+ScopedFileOperations::~ScopedFileOperations() { CurrentFileOperations() = std::move(previous); }
+
+bool WriteFilesTogether(const std::vector<std::pair<std::filesystem::path, std::string>>& files, std::string& error) {
+    const FileOperations& ops = CurrentFileOperations();
+    std::vector<std::filesystem::path> temps;
+    struct Replaced {
+        std::filesystem::path target, backup;
+        bool hadOriginal;
+    };
+    std::vector<Replaced> replaced;
+    std::vector<std::filesystem::path> backups;
+    const auto discard = [&] {
+        std::error_code ec;
+        for (const auto& temp : temps) std::filesystem::remove(temp, ec);
+        for (const auto& backup : backups) std::filesystem::remove(backup, ec);
+    };
+    for (const auto& [target, text] : files) {
+        const std::filesystem::path temp = Beside(target, ".importing");
+        temps.push_back(temp);
+        if (!ops.write(temp, text)) {
+            error = "cannot write " + temp.string() + "; nothing was changed";
             discard();
             return false;
         }
-        written.push_back(temp);
     }
     for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::filesystem::path& target = files[i].first;
+        const std::filesystem::path backup = Beside(target, ".replaced");
         std::error_code ec;
-        std::filesystem::rename(written[i], files[i].first, ec);
-        if (ec) {
-            error = "cannot replace " + files[i].first.string() + ": " + ec.message();
+        const bool hadOriginal = std::filesystem::exists(target, ec);
+        if (hadOriginal) {
+            if (!KeepBackup(target, backup)) {
+                error = "cannot keep a copy of " + target.string() + " before replacing it";
+            } else {
+                backups.push_back(backup);
+            }
+        }
+        if (error.empty()) {
+            if (const std::error_code renameError = ops.rename(temps[i], target))
+                error = "cannot replace " + target.string() + ": " + renameError.message();
+        }
+        if (!error.empty()) {
+            // Put back what was already replaced, newest first.
+            std::vector<std::string> lost;
+            for (auto it = replaced.rbegin(); it != replaced.rend(); ++it) {
+                std::error_code restoreError;
+                if (it->hadOriginal) restoreError = ops.rename(it->backup, it->target);
+                else std::filesystem::remove(it->target, restoreError);
+                if (restoreError) lost.push_back(it->target.string() + " (its old text is in " + it->backup.string() + ")");
+                else std::erase(backups, it->backup);
+            }
+            if (lost.empty()) error += "; nothing was changed";
+            else {
+                error += "; could not restore";
+                for (const std::string& file : lost) error += " " + file;
+                for (const auto& keep : replaced) std::erase(backups, keep.backup);
+            }
             discard();
             return false;
         }
+        replaced.push_back({target, backup, hadOriginal});
     }
+    discard();
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -56,7 +57,26 @@ private:
 };
 
 OrderedJson ReadOrderedJson(const std::filesystem::path& file);
-// Writes every file next to its target first and renames them into place only when all were written.
+// The two steps of replacing a file, so a test can make either fail for one path.
+struct FileOperations {
+    std::function<bool(const std::filesystem::path& file, const std::string& text)> write;
+    std::function<std::error_code(const std::filesystem::path& from, const std::filesystem::path& to)> rename;
+};
+FileOperations RealFileOperations();
+// What WriteFilesTogether uses while it lives (tests inject faults with it).
+class ScopedFileOperations {
+public:
+    explicit ScopedFileOperations(FileOperations operations);
+    ~ScopedFileOperations();
+    ScopedFileOperations(const ScopedFileOperations&) = delete;
+    ScopedFileOperations& operator=(const ScopedFileOperations&) = delete;
+
+private:
+    FileOperations previous;
+};
+
+// All or nothing: every file is written to a temporary beside its target, then each target is kept as a
+// backup while the temporary is renamed over it; on any failure the renamed targets are restored.
 bool WriteFilesTogether(const std::vector<std::pair<std::filesystem::path, std::string>>& files, std::string& error);
 // An asset file's text: two-space indentation and a final newline.
 std::string AssetFileText(const OrderedJson& json);
