@@ -1,8 +1,10 @@
 // dorvane-tools validate: loads every catalogue entry, scene, template and data asset of the content pack
-// in a scratch world with every game type known, and lists each problem with file, object path and field.
+// in a scratch world with every game type known, runs the checks the game runs as it loads its data and
+// what makes a mission impossible to finish, and lists each problem with file, object path and field.
 #include "engine/app/Engine.h"
 #include "engine/assets/ValidateContent.h"
 #include "game/GameModule.h"
+#include "game/flow/MissionChecks.h"
 #include "tools/ToolCommands.h"
 #include "tools/ToolOptions.h"
 
@@ -15,7 +17,7 @@ int RunValidate(CommandContext& context) {
     if (!options) return 2;
     engine::RegisterEngineTypes();
     RegisterGameTypes();
-    const auto errors = engine::ValidateContent(options->ContentFolder());
+    const auto errors = engine::ValidateContent(options->ContentFolder(), {CheckMissions});
     for (const auto& error : errors) context.err << error.what() << "\n";
     if (!errors.empty()) {
         context.err << errors.size() << " problem(s) in " << options->ContentFolder().string() << "\n";

@@ -6,7 +6,7 @@
 #include "engine/assets/AssetSystem.h"
 #include "engine/base/Log.h"
 #include "engine/prefs/PreferenceStore.h"
-#include "engine/reflect/ContentError.h"
+#include "engine/reflect/ReportedContentErrors.h"
 
 #include <fmt/format.h>
 
@@ -46,22 +46,40 @@ void FinishRun(Engine& engine, const GameModule& game, RunSummary& summary) {
     }
 }
 
+bool StopForContentErrors(Engine& engine, const GameModule& game, RunSummary& summary) {
+    const std::vector<ContentError>& errors = ReportedContentErrors();
+    if (errors.empty()) return false;
+    FinishRun(engine, game, summary);
+    summary.report["contentError"] = errors.front().what();
+    nlohmann::json all = nlohmann::json::array();
+    for (const ContentError& error : errors) all.push_back(error.what());
+    summary.report["contentErrors"] = all;
+    summary.report["reachedEnd"] = false;
+    summary.exitCode = 2;
+    return true;
+}
+
 RunSummary RunHeadless(Engine& engine, GameModule& game, const RunOptions& options) {
     RunSummary summary;
     try {
         engine.Assets().LoadScene(game.BootScene());
     } catch (const ContentError& e) {
-        log::Error("{}", e.what());
-        summary.exitCode = 2;
-        summary.report = BaseReport(engine);
-        summary.report["contentError"] = e.what();
-        return summary;
+        ReportContentError(e);
     }
+    if (StopForContentErrors(engine, game, summary)) return summary;
     const int limit = options.frames >= 0 ? options.frames : kDefaultFrameLimit;
+    // --frames N runs N frames; only a mission run (or a run without a count) ends when the game is done.
+    const bool missionRun = options.playLevel.has_value() || options.autoplay || !options.script.empty();
+    const bool endWhenDone = missionRun || options.frames < 0;
     for (int frame = 0; frame < limit; ++frame) {
-        engine.Frame(kFrameSeconds);
-        game.AfterFrame(engine);
-        if (game.Finished(engine)) break;
+        try {
+            engine.Frame(kFrameSeconds);
+            game.AfterFrame(engine);
+        } catch (const ContentError& e) {
+            ReportContentError(e);
+        }
+        if (StopForContentErrors(engine, game, summary)) return summary;
+        if (endWhenDone && game.Finished(engine)) break;
     }
     FinishRun(engine, game, summary);
     return summary;

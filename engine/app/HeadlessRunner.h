@@ -15,8 +15,13 @@ struct RunSummary {
 };
 
 // Loads the game's boot scene and steps frames until the frame limit or the game says it is done.
-// A content error ends the run with exit code 2 and the error in the report.
+// A content error (the boot scene's, or one reported later by a check) ends the run with exit code 2
+// and the errors in the report.
 RunSummary RunHeadless(Engine& engine, GameModule& game, const RunOptions& options);
+
+// The summary of a run stopped by the content errors reported so far: exit code 2, "contentError" the
+// first, "contentErrors" all of them. False (and nothing changed) while none was reported.
+bool StopForContentErrors(Engine& engine, const GameModule& game, RunSummary& summary);
 
 // Ends a run that played: the last save, the report (the game's fields and what the store holds) and the
 // exit code, which is non-zero when progress could not be saved.

@@ -4,6 +4,7 @@
 #include "engine/assets/JsonFile.h"
 #include "engine/assets/ObjectBuilder.h"
 #include "engine/core/World.h"
+#include "engine/reflect/ReportedContentErrors.h"
 
 #include <algorithm>
 
@@ -120,6 +121,7 @@ void AssetSystem::TickScenes(float unscaledDelta) {
             load.read = true;
             load.state->progress = 0.9f;
         } catch (const ContentError& e) {
+            ReportContentError(e);  // the game asked for this scene: without it, it cannot go on
             EndSceneLoad(*load.state, AsyncStatus::Failed, e.what());
         }
     }
@@ -135,6 +137,7 @@ void AssetSystem::TickScenes(float unscaledDelta) {
             load.root = Json();
             EndSceneLoad(*load.state, AsyncStatus::Succeeded, {});
         } catch (const ContentError& e) {
+            ReportContentError(e);  // the game asked for this scene: without it, it cannot go on
             EndSceneLoad(*load.state, AsyncStatus::Failed, e.what());
         }
     }

@@ -5,6 +5,7 @@
 #include "engine/assets/JsonFile.h"
 #include "engine/core/World.h"
 #include "engine/prefs/DataDirectory.h"
+#include "engine/reflect/ReportedContentErrors.h"
 
 #include <algorithm>
 #include <system_error>
@@ -250,6 +251,9 @@ DataAsset& AssetSystem::LoadAssetFile(const std::filesystem::path& path, const s
     }
     assetOrder.push_back(asset);
     if (settings.runEnableHooks) {
+        std::vector<ContentError> problems;
+        asset->CheckContent(problems);
+        for (const ContentError& problem : problems) ReportContentError(problem);
         asset->enabled = true;
         asset->OnEnable();
     }

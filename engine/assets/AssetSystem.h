@@ -144,7 +144,9 @@ public:
 
     // ---- content checks ----
     // Reads a scene or template file into a scratch scene and destroys it again before any hook runs.
-    void CheckSceneFile(const std::filesystem::path& path);
+    // `inspect` sees the scratch scene, with its file's display name, before it is destroyed.
+    void CheckSceneFile(const std::filesystem::path& path,
+                        const std::function<void(const Scene& scene, const std::string& file)>& inspect = {});
     void CheckTemplateFile(const std::filesystem::path& path);
     void CheckAssetFile(const std::filesystem::path& path);
     // Data asset files under assets/, by id.

@@ -9,9 +9,11 @@
 //       int m_StartAmount = 0;
 //       static void Reflect(engine::TypeBuilder<CurrencyData>& t) { t.Field("m_StartAmount", &CurrencyData::m_StartAmount); }
 //   };
+#include "engine/reflect/ContentError.h"
 #include "engine/reflect/Reflect.h"
 
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -32,6 +34,13 @@ public:
 
     virtual void OnEnable() {}
     virtual void OnDisable() {}
+    // What the game cannot live with in this asset (its own rules beyond the field types). The asset
+    // system reports each problem before OnEnable, and `dorvane-tools validate` lists them.
+    virtual void CheckContent(std::vector<ContentError>& /*problems*/) const {}
+    // A problem of this asset, named with its file and id.
+    ContentError Problem(const std::string& field, const std::string& problem) const {
+        return ContentError(sourceFile.empty() ? id : sourceFile, id, field, problem);
+    }
 
 private:
     friend class AssetSystem;

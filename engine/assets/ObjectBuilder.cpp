@@ -15,8 +15,8 @@ void ObjectBuilder::Commit(const std::function<void()>& build, const std::functi
     try {
         build();
         ResolveReferences();
+        if (beforeWake) beforeWake();
         if (!keep) Rollback();
-        else if (beforeWake) beforeWake();
     } catch (const ContentError&) {
         Rollback();
         world.EndBatch();

@@ -36,7 +36,7 @@ public:
     // Opens a batch, runs `build` (Build/BuildScene calls), resolves references, runs `beforeWake` and
     // ends the batch. On a ContentError everything placed is destroyed and the error is rethrown. With
     // `keep` false the objects are destroyed anyway before the batch ends: a dry run that checks content
-    // without running a hook.
+    // without running a hook (`beforeWake` then inspects the objects, references resolved, before they go).
     void Commit(const std::function<void()>& build, const std::function<void()>& beforeWake = {}, bool keep = true);
 
     // One object and its children, under `parent` or at the root of `scene`.

@@ -32,7 +32,8 @@ std::vector<std::filesystem::path> FilesUnder(const std::filesystem::path& folde
 
 }  // namespace
 
-void AssetSystem::CheckSceneFile(const std::filesystem::path& path) {
+void AssetSystem::CheckSceneFile(const std::filesystem::path& path,
+                                 const std::function<void(const Scene& scene, const std::string& file)>& inspect) {
     const std::string display = Display(path);
     const Json root = ReadJsonFile(path, display);
     Scene& scratch = world.CreateScene("check:" + display);
@@ -40,7 +41,7 @@ void AssetSystem::CheckSceneFile(const std::filesystem::path& path) {
         world, display, [this](const std::string& id, LoadContext& ctx) { return AssetForReference(id, ctx); },
         [this](const std::string& key) { return KnowsAddress(key); });
     try {
-        builder.Commit([&] { builder.BuildScene(root, scratch); }, {}, false);
+        builder.Commit([&] { builder.BuildScene(root, scratch); }, [&] { if (inspect) inspect(scratch, display); }, false);
     } catch (...) {
         world.UnloadScene(scratch);
         throw;
@@ -72,7 +73,7 @@ void AssetSystem::CheckAssetFile(const std::filesystem::path& path) {
     LoadAssetFile(path, Display(path), id);
 }
 
-std::vector<ContentError> ValidateContent(const std::filesystem::path& contentFolder) {
+std::vector<ContentError> ValidateContent(const std::filesystem::path& contentFolder, const std::vector<PackCheck>& packChecks) {
     World scratch;
     AssetSettings settings;
     settings.contentFolder = contentFolder;
@@ -122,6 +123,15 @@ std::vector<ContentError> ValidateContent(const std::filesystem::path& contentFo
     for (const auto& path : FilesUnder(contentFolder / "scenes", ".scene.json", false)) check(ContentKind::Scene, path);
     for (const auto& path : FilesUnder(contentFolder / "templates", ".json", true)) check(ContentKind::Template, path);
     for (const auto& path : FilesUnder(contentFolder / "assets", ".json", true)) check(ContentKind::Asset, path);
+    // The checks the game runs on every data asset it loads, then what the pack as a whole needs.
+    for (const DataAsset* asset : assets.LoadedAssets()) asset->CheckContent(errors);
+    for (const PackCheck& packCheck : packChecks) {
+        try {
+            packCheck(assets, errors);
+        } catch (const ContentError& e) {
+            errors.push_back(e);
+        }
+    }
     return errors;
 }
 

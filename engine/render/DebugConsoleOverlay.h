@@ -27,6 +27,8 @@ public:
     bool ProcessEvent(const SDL_Event& event, bool consoleVisible);
     // Builds and draws the page into the window's framebuffer (nothing while the console is hidden).
     void Draw(device::DebugConsole& console);
+    // A page over the whole window that says why the game cannot go on (a content error).
+    void DrawStopMessage(const std::string& title, const std::string& text);
 
 private:
     DebugConsoleOverlay() = default;

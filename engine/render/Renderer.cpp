@@ -488,6 +488,19 @@ void Renderer::Present(int width, int height) {
     glBlitFramebuffer(0, 0, m_width, m_height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, m_width == width && m_height == height ? GL_NEAREST : GL_LINEAR);
 }
 
+CapturedFrame Renderer::CaptureWindow(int width, int height) {
+    GlStateScope scope;
+    CapturedFrame frame;
+    frame.width = width;
+    frame.height = height;
+    frame.rgb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3u);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, frame.rgb.data());
+    return frame;
+}
+
 std::optional<CapturedFrame> Renderer::Capture() const {
     if (m_framebuffer == 0) return std::nullopt;
     GlStateScope scope;

@@ -67,6 +67,8 @@ public:
     void Present(int width, int height);
     // The last frame's pixels.
     std::optional<CapturedFrame> Capture() const;
+    // What the window shows now, overlays included (its back buffer before the swap).
+    static CapturedFrame CaptureWindow(int width, int height);
     const RenderStats& Stats() const { return m_stats; }
 
 private:

@@ -32,38 +32,41 @@ engine::Color LevelCollection::GetColor(int index) const {
 }
 
 std::vector<std::string> LevelCollection::Validate() const {
+    std::vector<engine::ContentError> errors;
+    CheckContent(errors);
     std::vector<std::string> problems;
+    for (const engine::ContentError& error : errors) problems.push_back(error.what());
+    return problems;
+}
+
+void LevelCollection::CheckContent(std::vector<engine::ContentError>& problems) const {
     const std::string file = SourceFile().empty() ? Name() : SourceFile();
-    if (Levels.empty()) problems.push_back(file + ": Levels: the collection has no level");
-    if (WorldMaps.empty()) problems.push_back(file + ": WorldMaps: the collection has no world");
+    const auto problem = [&](const std::string& field, const std::string& text) { problems.emplace_back(file, "", field, text); };
+    if (Levels.empty()) problem("Levels", "the collection has no level");
+    if (WorldMaps.empty()) problem("WorldMaps", "the collection has no world");
     for (std::size_t i = 0; i < Levels.size(); ++i) {
         const LevelData& level = Levels[i];
-        const std::string at = file + ": Levels[" + std::to_string(i) + "]";
+        const std::string at = "Levels[" + std::to_string(i) + "]";
         if (level.Number != static_cast<int>(i) + 1)
-            problems.push_back(at + ".Number: " + std::to_string(level.Number) + ", expected " + std::to_string(i + 1));
-        if (!level.PrimarySceneRef.IsSet()) problems.push_back(at + ".PrimarySceneRef: no mission scene");
+            problem(at + ".Number", std::to_string(level.Number) + ", expected " + std::to_string(i + 1));
+        if (!level.PrimarySceneRef.IsSet()) problem(at + ".PrimarySceneRef", "no mission scene");
     }
     long long total = 0;
     for (std::size_t k = 0; k < WorldMaps.size(); ++k) {
         const WorldMap& world = WorldMaps[k];
-        const std::string at = file + ": WorldMaps[" + std::to_string(k) + "]";
+        const std::string at = "WorldMaps[" + std::to_string(k) + "]";
         if (world.WorldStartsAt != total)
-            problems.push_back(at + ".WorldStartsAt: " + std::to_string(world.WorldStartsAt) + ", expected " + std::to_string(total));
+            problem(at + ".WorldStartsAt", std::to_string(world.WorldStartsAt) + ", expected " + std::to_string(total));
         if (!(world.EnemyHealthMultiplier > 0.0f) || !std::isfinite(world.EnemyHealthMultiplier))
-            problems.push_back(at + ".EnemyHealthMultiplier: must be above 0 (read as 1)");
+            problem(at + ".EnemyHealthMultiplier", "must be above 0 (read as 1)");
         if (!(world.EnemyDamageMultiplier > 0.0f) || !std::isfinite(world.EnemyDamageMultiplier))
-            problems.push_back(at + ".EnemyDamageMultiplier: must be above 0");
-        if (world.LevelCount < 0) problems.push_back(at + ".LevelCount: negative");
+            problem(at + ".EnemyDamageMultiplier", "must be above 0");
+        if (world.LevelCount < 0) problem(at + ".LevelCount", "negative");
         total += world.LevelCount;
     }
     if (total < static_cast<long long>(Levels.size()))
-        problems.push_back(file + ": WorldMaps: the worlds hold " + std::to_string(total) + " levels, fewer than the " +
-                           std::to_string(Levels.size()) + " of Levels");
-    return problems;
-}
-
-void LevelCollection::OnEnable() {
-    for (const std::string& problem : Validate()) engine::log::Error("{}", problem);
+        problem("WorldMaps", "the worlds hold " + std::to_string(total) + " levels, fewer than the " + std::to_string(Levels.size()) +
+                                 " of Levels");
 }
 
 }  // namespace Dorvane::Controllers

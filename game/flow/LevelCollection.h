@@ -26,8 +26,7 @@ public:
     engine::Color GetColor(int index) const;
     // The problems the level flow cannot live with; empty when the collection is sound.
     std::vector<std::string> Validate() const;
-
-    void OnEnable() override;
+    void CheckContent(std::vector<engine::ContentError>& problems) const override;
 
     static void Reflect(engine::TypeBuilder<LevelCollection>& t);
 };

@@ -52,9 +52,13 @@ void LevelManager::Reflect(engine::TypeBuilder<LevelManager>& t) {
 
 // ---- life ----
 
+void LevelManager::CheckContent(std::vector<engine::ContentError>& problems) const {
+    if (!LevelCollection) problems.push_back(Problem("LevelCollection", "not set; the game has no level"));
+    if (!MainMenuScene.IsSet()) problems.push_back(Problem("MainMenuScene", "not set; the main menu cannot open"));
+}
+
 void LevelManager::OnEnable() {
     InitializeSingletonRuntime(this);
-    if (!LevelCollection) engine::log::Error("{}: LevelCollection: not set; the game has no level", SourceFile());
     Initialize();
     AnalyticsController::SetLevelSource(this);
     ProgressionLinks::SetLevelProgress(this);
@@ -70,6 +74,12 @@ void LevelManager::Initialize() {
     const int saved = engine::PlayerPrefs::GetInt(kTotalLevelCompletedKey, 0);
     if (saved < 0) engine::log::Warning("LevelManager: saved {} is {}; read as 0", kTotalLevelCompletedKey, saved);
     _totalLevelCompletes = std::max(saved, 0);
+    // Kept as saved (a longer collection may come back), but never past the last level.
+    if (LevelCount() > 0 && _totalLevelCompletes > LevelCount()) {
+        engine::log::Warning("LevelManager: saved {} is {}, above the {} levels; read as {}", kTotalLevelCompletedKey, saved, LevelCount(),
+                             LevelCount());
+        _totalLevelCompletes = LevelCount();
+    }
     _currentLevelNumber = std::max(std::min(_totalLevelCompletes + 1, LevelCount()), 1);
     _currentLevelIndex = _currentLevelNumber - 1;
 }

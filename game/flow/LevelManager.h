@@ -116,6 +116,7 @@ public:
     std::vector<Data::WeaponClass> CurrentLevelWeaponClasses() const override;
 
     void OnEnable() override;
+    void CheckContent(std::vector<engine::ContentError>& problems) const override;
     void OnDisable() override;
 
     static void Reflect(engine::TypeBuilder<LevelManager>& t);

@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/reflect/ReportedContentErrors.h"
 #include "game/flow/LevelManager.h"
 
 namespace Dorvane {
@@ -15,6 +16,13 @@ std::vector<std::string> Keys(const std::vector<engine::AssetReference>& referen
     for (const engine::AssetReference& reference : references)
         if (reference.IsSet()) keys.push_back(reference.key);
     return keys;
+}
+
+std::string SceneFile(const engine::AssetSystem& assets, const engine::SceneObject& object) {
+    const engine::Scene* scene = object.GetScene();
+    if (!scene) return "<no scene>";
+    const engine::CatalogEntry* entry = assets.Catalog().Find(scene->Name());
+    return entry ? entry->file : scene->Name();
 }
 
 }  // namespace
@@ -47,7 +55,9 @@ engine::Routine SceneInit::StartUp() {
     if (!data.Succeeded()) engine::log::Error("SceneInit: m_ThingsToLoad did not load completely: {}", data.Error());
 
     if (LevelManager* levels = LevelManager::Instance) levels->LoadMainMenu();
-    else engine::log::Error("SceneInit: no LevelManager was loaded; the main menu cannot open");
+    else
+        engine::ReportContentError(engine::ContentError(SceneFile(assets, GetObject()), GetObject().Path() + "/SceneInit", "m_ThingsToLoad",
+                                                        "no LevelManager was loaded; the main menu cannot open"));
     done = true;
 }
 

@@ -27,12 +27,13 @@ void PlayerData::Reflect(engine::TypeBuilder<PlayerData>& t) {
         .Field("m_ImportLink", &PlayerData::m_ImportLink);
 }
 
+void PlayerData::CheckContent(std::vector<engine::ContentError>& problems) const {
+    if (UniqueName.empty()) problems.push_back(Problem("UniqueName", "empty: the character's saved keys would have no prefix"));
+    if (Stats.empty()) problems.push_back(Problem("Stats", "a character needs at least one tier"));
+}
+
 void PlayerData::OnEnable() {
     KorvaKit::ResetAndCleanupUtilities::RegisterForCleanupOnExitingPlayMode(*this);
-    if (UniqueName.empty())
-        engine::log::Error("{}", engine::ContentError(SourceFile(), Name(), "UniqueName", "empty: the character's saved keys would have no prefix").what());
-    if (Stats.empty())
-        engine::log::Error("{}", engine::ContentError(SourceFile(), Name(), "Stats", "a character needs at least one tier").what());
     SaveKeys::Claim(UnlockSaveKey(), *this, "UniqueName");
     SaveKeys::Claim(LevelSaveKey(), *this, "UniqueName");
     SaveKeys::Claim(EquippedSkinSaveKey(), *this, "the asset's name");

@@ -78,6 +78,7 @@ public:
     std::vector<Data::TableError> Import(const std::string& text);
 
     void OnEnable() override;
+    void CheckContent(std::vector<engine::ContentError>& problems) const override;
 
     static void Reflect(engine::TypeBuilder<PlayerData>& t);
 

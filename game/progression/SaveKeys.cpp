@@ -3,7 +3,7 @@
 #include "engine/assets/DataAsset.h"
 #include "engine/base/Log.h"
 #include "engine/base/StaticReset.h"
-#include "engine/reflect/ContentError.h"
+#include "engine/reflect/ReportedContentErrors.h"
 
 #include <map>
 
@@ -24,10 +24,8 @@ bool ClaimFor(const std::string& key, const std::string& owner, const std::strin
               const std::string& field) {
     auto [it, added] = Claims().emplace(key, owner);
     if (added || it->second == owner) return true;
-    engine::log::Error("{}", engine::ContentError(file, path, field,
-                                                  "saved key \"" + key + "\" is also used by " + it->second +
-                                                      "; the two would share their saved progress")
-                                 .what());
+    engine::ReportContentError(engine::ContentError(
+        file, path, field, "saved key \"" + key + "\" is also used by " + it->second + "; the two would share their saved progress"));
     return false;
 }
 

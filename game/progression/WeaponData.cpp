@@ -78,23 +78,23 @@ void WeaponData::Reflect(engine::TypeBuilder<WeaponData>& t) {
         .Field("ImportData", &WeaponData::ImportData);
 }
 
+void WeaponData::CheckContent(std::vector<engine::ContentError>& problems) const {
+    if (UniqueName.empty()) problems.push_back(Problem("UniqueName", "empty: the weapon's saved keys would have no prefix"));
+    if (Stats.empty()) problems.push_back(Problem("Stats", "a weapon needs at least one upgrade tier"));
+    for (std::size_t i = 0; i < StatsReward.size(); ++i) {
+        const int at = StatsReward[i].m_UnlockAtTier;
+        if (at < 1 || at >= static_cast<int>(Stats.size()))
+            problems.push_back(Problem("StatsReward[" + std::to_string(i) + "].m_UnlockAtTier",
+                                       "tier " + std::to_string(at) + " is outside 1.." +
+                                           std::to_string(static_cast<int>(Stats.size()) - 1) + "; the reward can never be granted"));
+    }
+}
+
 void WeaponData::OnEnable() {
     KorvaKit::ResetAndCleanupUtilities::RegisterForCleanupOnExitingPlayMode(*this);
     for (StatReward& reward : StatsReward)
         if (!reward.m_WeaponData.IsSet()) reward.m_WeaponData.Reset(this);
 
-    const auto report = [this](const std::string& field, const std::string& problem) {
-        engine::log::Error("{}", engine::ContentError(SourceFile(), Name(), field, problem).what());
-    };
-    if (UniqueName.empty()) report("UniqueName", "empty: the weapon's saved keys would have no prefix");
-    if (Stats.empty()) report("Stats", "a weapon needs at least one upgrade tier");
-    for (std::size_t i = 0; i < StatsReward.size(); ++i) {
-        const int at = StatsReward[i].m_UnlockAtTier;
-        if (at < 1 || at >= static_cast<int>(Stats.size()))
-            report("StatsReward[" + std::to_string(i) + "].m_UnlockAtTier",
-                   "tier " + std::to_string(at) + " is outside 1.." + std::to_string(static_cast<int>(Stats.size()) - 1) +
-                       "; the reward can never be granted");
-    }
     for (const char* key : {"_unlocked", "_buyState", "_NewUnlocked", "_offeredCount", "_Level", "_AttachmentUnlocksStr",
                             "_AttachmentEquippedStr", "_AttachmentNewStr"})
         SaveKeys::Claim(UniqueName + key, *this, "UniqueName");

@@ -181,6 +181,7 @@ public:
     void OnAttachmentCompabityListChange();
 
     void OnEnable() override;
+    void CheckContent(std::vector<engine::ContentError>& problems) const override;
 
     static void Reflect(engine::TypeBuilder<WeaponData>& t);
 

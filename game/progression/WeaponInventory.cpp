@@ -20,20 +20,19 @@ void WeaponInventory::Reflect(engine::TypeBuilder<WeaponInventory>& t) {
         .Field("m_AttachmentEditor", &WeaponInventory::m_AttachmentEditor);
 }
 
-void WeaponInventory::OnEnable() {
-    InitializeSingletonRuntime(this);
+void WeaponInventory::OnEnable() { InitializeSingletonRuntime(this); }
+
+void WeaponInventory::CheckContent(std::vector<engine::ContentError>& problems) const {
     for (std::size_t s = 0; s < Set.size(); ++s) {
         const WeaponSet& set = Set[s];
         for (std::size_t w = 0; w < set.Weapons.size(); ++w) {
             const WeaponData* weapon = set.Weapons[w].Get();
             const std::string field = "Set[" + std::to_string(s) + "].Weapons[" + std::to_string(w) + "]";
             if (!weapon)
-                engine::log::Error("{}", engine::ContentError(SourceFile(), Name(), field, "empty weapon entry").what());
+                problems.push_back(Problem(field, "empty weapon entry"));
             else if (weapon->Class != set.Class)
-                engine::log::Error("{}", engine::ContentError(SourceFile(), Name(), field,
-                                                              weapon->Name() + " is a " + WeaponClassName(weapon->Class) +
-                                                                  " but lies in the " + WeaponClassName(set.Class) + " set")
-                                             .what());
+                problems.push_back(Problem(field, weapon->Name() + " is a " + WeaponClassName(weapon->Class) + " but lies in the " +
+                                                      WeaponClassName(set.Class) + " set"));
         }
     }
 }

@@ -71,6 +71,7 @@ public:
     static void SetSelectedWeaponClass(WeaponClass weaponClass);
 
     void OnEnable() override;
+    void CheckContent(std::vector<engine::ContentError>& problems) const override;
 
     static void Reflect(engine::TypeBuilder<WeaponInventory>& t);
 

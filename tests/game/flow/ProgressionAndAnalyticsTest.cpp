@@ -86,10 +86,12 @@ TEST_P(ProgressionAtStart, ReadsTheSavedCountWithoutLoweringIt) {
     EXPECT_EQ(levels.CurrentLevelNumber(), c.number);
     EXPECT_EQ(levels.CurrentLevelIndex(), c.number - 1);
     EXPECT_EQ(Saved(run), c.saved) << "reading never rewrites the saved count";
+    // A count past the last level is read as the last level, and said.
+    EXPECT_EQ(log.Contains("above the 8 levels", engine::LogLevel::Warning), c.saved > 8);
 }
 
 INSTANTIATE_TEST_SUITE_P(, ProgressionAtStart,
-                         ::testing::Values(SavedCount{0, 0, 1}, SavedCount{4, 4, 5}, SavedCount{8, 8, 8}, SavedCount{20, 20, 8},
+                         ::testing::Values(SavedCount{0, 0, 1}, SavedCount{4, 4, 5}, SavedCount{8, 8, 8}, SavedCount{20, 8, 8},
                                            SavedCount{-3, 0, 1}));
 
 TEST(Worlds, LookupAndEnemyMultipliers) {
