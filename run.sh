@@ -5,7 +5,10 @@ set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)"
+# Quiet when everything is up to date: the build's lines show only when something is built (a failed
+# build still stops here, through pipefail).
+cmake --build --preset release -j "$(nproc)" 2>&1 |
+  { grep -v -e "Re-checking globbed directories" -e "^ninja: no work to do" || true; }
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ "$#" -eq 0 ]; then
   exec build/release/app/dorvane
 fi

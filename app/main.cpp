@@ -11,9 +11,11 @@
 #include "game/GameModule.h"
 #endif
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <system_error>
 
 namespace {
 
@@ -40,8 +42,9 @@ void PrintSummary(const nlohmann::json& report) {
                           << " bandits in " << room.value("seconds", 0.0) << " s\n";
         if (mission.contains("objectives"))
             for (const auto& objective : mission["objectives"])
+                // Progress past the target (four headshots of two) shows as the target reached.
                 std::cout << "    objective \"" << objective.value("text", std::string()) << "\": "
-                          << objective.value("progress", 0) << "/" << objective.value("target", 0)
+                          << std::min(objective.value("progress", 0), objective.value("target", 0)) << "/" << objective.value("target", 0)
                           << (objective.value("completed", false) ? " done" : "") << "\n";
     }
     if (report.contains("savedCompletedLevels"))
@@ -56,12 +59,14 @@ void PrintSummary(const nlohmann::json& report) {
 
 int main(int argc, char** argv) {
     engine::ParseResult parsed = engine::ParseCommandLine(argc, argv);
+    auto game = MakeGame();
     if (parsed.help) {
-        std::cout << engine::Usage();
+        std::cout << engine::Help(game->Scripts());
         return 0;
     }
+    if (parsed.error.empty()) parsed.error = engine::CheckScript(parsed.options.script, game->Scripts());
     if (!parsed.error.empty()) {
-        std::cerr << "dorvane: " << parsed.error << "\n" << engine::Usage();
+        std::cerr << "dorvane: " << parsed.error << "\n" << engine::Usage() << "(dorvane --help lists every flag)\n";
         return 64;
     }
     engine::RunOptions& options = parsed.options;
@@ -72,9 +77,12 @@ int main(int argc, char** argv) {
     config.dataDir = options.dataDir.empty() ? engine::DefaultDataDirectory() : std::filesystem::path(options.dataDir);
     config.seed = options.seed;
     config.window = !options.headless;
+    if (std::error_code ec; !std::filesystem::is_directory(config.contentDir, ec)) {
+        std::cerr << "dorvane: the content directory " << config.contentDir.string() << " does not exist\n";
+        return 2;
+    }
     if (!engine::EnsureDirectory(config.dataDir)) return 1;
 
-    auto game = MakeGame();
     game->RegisterTypes();
     engine::Engine engine(config);
     game->Install(engine, options);
@@ -99,10 +107,14 @@ int main(int argc, char** argv) {
     if (!options.reportPath.empty()) {
         std::ofstream out(options.reportPath);
         out << summary.report.dump(2) << "\n";
-        if (!out) std::cerr << "dorvane: could not write the report to " << options.reportPath << "\n";
+        out.close();
+        if (!out) {
+            std::cerr << "dorvane: could not write the report to " << options.reportPath << "\n";
+            if (summary.exitCode == 0) summary.exitCode = 1;
+        }
     }
-    if (summary.report.contains("contentError"))
-        std::cerr << "dorvane: content error: " << summary.report["contentError"].get<std::string>() << "\n";
+    if (summary.report.contains("contentErrors"))
+        for (const auto& error : summary.report["contentErrors"]) std::cerr << "dorvane: content error: " << error.get<std::string>() << "\n";
     PrintSummary(summary.report);
     return summary.exitCode;
 }

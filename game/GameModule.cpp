@@ -86,6 +86,12 @@ class DorvaneModule final : public engine::GameModule {
 public:
     void RegisterTypes() override { RegisterGameTypes(); }
 
+    std::vector<std::pair<std::string, std::string>> Scripts() const override {
+        return {{kKillAll, "a stand-in player runs into each room and kills its bandits (what --autoplay plays)"},
+                {"complete", "the mission is won at once through the level manager, then the main menu shows"},
+                {"fail", "the mission is lost at once (the player died), then the main menu shows"}};
+    }
+
     void Install(engine::Engine& engine, const engine::RunOptions& options) override {
         // The kit's services exist before the first scene wakes.
         Tessaly::Brackwell::Bootstraper::Initialize(engine.GetWorld());

@@ -1,5 +1,6 @@
 #include "engine/app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 
@@ -18,6 +19,48 @@ std::string Usage() {
     return "usage: dorvane [--headless] [--frames N] [--content DIR] [--data-dir DIR] [--seed S]\n"
            "               [--report FILE] [--autoplay] [--play-level N] [--script NAME]\n"
            "               [--size WxH] [--screenshot FILE] [--quiet]\n";
+}
+
+std::string Help(const std::vector<std::pair<std::string, std::string>>& scripts) {
+    std::string text = Usage() +
+                       "\n"
+                       "  --headless         no window: a manual clock at 60 frames per simulated second, as fast as it runs\n"
+                       "  --frames N         run N frames; a mission run (--play-level, --autoplay) ends sooner once its\n"
+                       "                     mission is done; without it a plain run ends once the main menu shows\n"
+                       "  --content DIR      the content pack (default: the content/ folder of the source tree)\n"
+                       "  --data-dir DIR     saved progress and service files (default: $XDG_DATA_HOME/dorvane)\n"
+                       "  --seed S           seed the random generator, so a run can be replayed\n"
+                       "  --report FILE      write a JSON report of the run (a report that cannot be written fails the run)\n"
+                       "  --autoplay         a scripted player plays the next mission the saved progress offers\n"
+                       "  --play-level N     boot, reach the main menu and start mission N\n"
+                       "  --script NAME      with --play-level or --autoplay: how the mission is played (see below)\n"
+                       "  --size WxH         window size in pixels (default 540x960, a portrait phone)\n"
+                       "  --screenshot FILE  draw in a hidden window on a manual clock and write the last frame as PNG\n"
+                       "                     (after --frames N, default " +
+                       std::to_string(kDefaultScreenshotFrames) +
+                       ")\n"
+                       "  --quiet            log warnings and errors only\n"
+                       "  --help, -h         this text\n";
+    if (!scripts.empty()) {
+        text += "\nscripts:\n";
+        for (const auto& [name, meaning] : scripts) {
+            std::string padded = "  " + name;
+            padded.resize(std::max<std::size_t>(padded.size() + 2, 21), ' ');
+            text += padded + meaning + "\n";
+        }
+    }
+    text += "\nexit status: 0 done, 1 a requested mission or a save or report failed, 2 a content error, 64 a bad command line\n";
+    return text;
+}
+
+std::string CheckScript(const std::string& script, const std::vector<std::pair<std::string, std::string>>& scripts) {
+    if (script.empty()) return {};
+    std::string known;
+    for (const auto& entry : scripts) {
+        if (entry.first == script) return {};
+        known += (known.empty() ? "" : ", ") + entry.first;
+    }
+    return "unknown script \"" + script + "\" (known: " + (known.empty() ? std::string("none") : known) + ")";
 }
 
 ParseResult ParseCommandLine(int argc, const char* const* argv) {
@@ -77,6 +120,9 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
             r.error = "unexpected argument " + std::string(arg);
         }
     }
+    if (r.error.empty() && !o.script.empty() && !o.playLevel && !o.autoplay)
+        r.error = "--script " + o.script + " needs --play-level N or --autoplay: it plays a mission";
+    if (!o.screenshotPath.empty() && o.frames < 0) o.frames = kDefaultScreenshotFrames;
     return r;
 }
 

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -27,7 +29,14 @@ struct ParseResult {
     bool help = false;
 };
 
+// A screenshot run without --frames draws this many frames (one simulated second) and writes the last.
+inline constexpr int kDefaultScreenshotFrames = 60;
+
 ParseResult ParseCommandLine(int argc, const char* const* argv);
 std::string Usage();
+// Every flag with its meaning, and the scripts the game offers (name, what it does).
+std::string Help(const std::vector<std::pair<std::string, std::string>>& scripts);
+// Empty when `script` (if any) is one of `scripts`; otherwise the error to print.
+std::string CheckScript(const std::string& script, const std::vector<std::pair<std::string, std::string>>& scripts);
 
 }  // namespace engine

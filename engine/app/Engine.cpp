@@ -78,7 +78,7 @@ Engine::Engine(EngineConfig config) : m_config(std::move(config)) {
         for (const auto& error : loaded.errors) log::Error("{}", error);
         if (loaded.library) m_audio->SetLibrary(loaded.library);
     }
-    m_audioBackend = CreateAudioBackend(*m_audio, m_config.window ? AudioBackendKind::Sdl : AudioBackendKind::Recording);
+    m_audioBackend = CreateAudioBackend(*m_audio, AudioBackendKind::Recording);
 
     RegisterEngineTypes();
     m_world = std::make_unique<World>();
@@ -113,6 +113,11 @@ Engine::~Engine() {
     PlayerPrefs::SetStore(nullptr);
     if (device::Current() == m_services.get()) device::SetCurrent(nullptr);
     if (g_current == this) g_current = m_previous;
+}
+
+void Engine::UseDeviceAudio() {
+    m_audioBackend.reset();
+    m_audioBackend = CreateAudioBackend(*m_audio, AudioBackendKind::Sdl);
 }
 
 void Engine::Frame(double realDelta) {

@@ -26,7 +26,7 @@ struct EngineConfig {
     bool inMemoryPrefs = false;      // tests: nothing touches the disk
     std::string prefsVfs;            // tests: the SQLite VFS the store opens its file through (fault injection)
     bool recordingServices = false;  // tests and scripted runs: fakes instead of the desktop stand-ins
-    bool window = false;             // SDL audio instead of the recording backend
+    bool window = false;             // a window will be tried (device audio starts once it opens)
     std::optional<std::uint64_t> seed;
 };
 
@@ -53,6 +53,10 @@ public:
     AudioEngine& Audio() { return *m_audio; }
     AssetSystem& Assets() { return *m_assets; }
     const AssetSystem& Assets() const { return *m_assets; }
+
+    // Sound to the audio device instead of the recording backend: once a window is open, so a run that
+    // ends up headless never opens (or complains about) an audio device.
+    void UseDeviceAudio();
 
     // One frame of `realDelta` seconds: services polled, the world's frame, audio advanced, prefs flushed.
     void Frame(double realDelta);

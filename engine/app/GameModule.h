@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -17,6 +19,8 @@ public:
     virtual void RegisterTypes() {}
     // After the engine's systems exist, before the boot scene loads.
     virtual void Install(Engine& /*engine*/, const RunOptions& /*options*/) {}
+    // The scripted players `--script` can name, with what each does.
+    virtual std::vector<std::pair<std::string, std::string>> Scripts() const { return {}; }
     // The scene the game starts in.
     virtual std::string BootScene() const { return "Boot"; }
     // Once per frame after the world's frame (headless scripts, autoplay).

@@ -9,7 +9,7 @@
 #include "engine/device/Services.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/SdlInputEvents.h"
-#include "engine/reflect/ContentError.h"
+#include "engine/reflect/ReportedContentErrors.h"
 #include "engine/render/DebugConsoleOverlay.h"
 #include "engine/render/GlWindow.h"
 #include "engine/render/ImageFile.h"
@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace engine {
 
@@ -116,6 +117,24 @@ public:
         m_window.Swap();
     }
 
+    // The game cannot go on: the world stops and the window says why, until it is closed (a scripted or
+    // screenshot run draws the page once and ends).
+    // Returns the page as drawn.
+    render::CapturedFrame ShowContentErrors(bool untilClosed) {
+        std::string text;
+        for (const ContentError& error : ReportedContentErrors()) text += std::string(error.what()) + "\n\n";
+        render::CapturedFrame shown;
+        do {
+            m_renderer.Present(m_screen.width, m_screen.height);
+            if (m_overlay) m_overlay->DrawStopMessage("The game cannot go on: its content has an error", text);
+            shown = render::Renderer::CaptureWindow(m_screen.width, m_screen.height);
+            m_window.Swap();
+            if (!untilClosed) break;
+            SDL_Delay(50);
+        } while (PollEvents());
+        return shown;
+    }
+
 private:
     int X(int x) const { return static_cast<int>(std::lround(static_cast<float>(x) * m_screen.ScaleX())); }
     int Y(int y) const { return static_cast<int>(std::lround(static_cast<float>(y) * m_screen.ScaleY())); }
@@ -139,8 +158,7 @@ private:
     Screen m_screen;
 };
 
-bool WriteScreenshot(const render::Renderer& renderer, const std::string& path) {
-    auto frame = renderer.Capture();
+bool WriteScreenshot(std::optional<render::CapturedFrame> frame, const std::string& path) {
     if (!frame) {
         log::Error("screenshot {}: nothing was rendered", path);
         return false;
@@ -180,21 +198,19 @@ WindowRunResult RunWindowed(Engine& engine, GameModule& game, const RunOptions& 
     auto renderer = render::Renderer::Create(rendererOptions, result.error);
     if (!renderer) return result;
     result.opened = true;
+    engine.UseDeviceAudio();
     log::Info("window {}x{}, OpenGL {}", options.width, options.height, window->Description());
     std::string overlayError;
     auto overlay = render::DebugConsoleOverlay::Create(*window, overlayError);
     if (!overlay) log::Warning("debug console unavailable: {}", overlayError);
 
+    std::optional<render::CapturedFrame> stopPage;
     {
         WindowSession session(engine, *window, *renderer, overlay.get());
         try {
             engine.Assets().LoadScene(game.BootScene());
         } catch (const ContentError& e) {
-            log::Error("{}", e.what());
-            result.summary.exitCode = 2;
-            result.summary.report = BaseReport(engine);
-            result.summary.report["contentError"] = e.what();
-            return result;
+            ReportContentError(e);
         }
 
         const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -204,6 +220,7 @@ WindowRunResult RunWindowed(Engine& engine, GameModule& game, const RunOptions& 
         // A player's window stays open until closed; only a scripted run ends when the game says it is done.
         const bool scripted = options.autoplay || !options.script.empty();
         for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+            if (!ReportedContentErrors().empty()) break;
             if (!session.PollEvents()) break;
             double delta = kScreenshotFrameSeconds;
             if (!screenshot) {
@@ -211,8 +228,12 @@ WindowRunResult RunWindowed(Engine& engine, GameModule& game, const RunOptions& 
                 delta = std::clamp(t - last, 0.0, kLongestFrame);
                 last = t;
             }
-            engine.Frame(delta);
-            game.AfterFrame(engine);
+            try {
+                engine.Frame(delta);
+                game.AfterFrame(engine);
+            } catch (const ContentError& e) {
+                ReportContentError(e);
+            }
             session.Present();
             if (scripted && game.Finished(engine)) break;
             if (screenshot) continue;
@@ -222,10 +243,11 @@ WindowRunResult RunWindowed(Engine& engine, GameModule& game, const RunOptions& 
             if (wait > 0.0) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
             else if (wait < -kLongestFrame) nextFrame = now();  // far behind: start the schedule again
         }
+        if (!ReportedContentErrors().empty()) stopPage = session.ShowContentErrors(!scripted && !screenshot && options.frames < 0);
     }
 
-    FinishRun(engine, game, result.summary);
-    if (screenshot && !WriteScreenshot(*renderer, options.screenshotPath) && result.summary.exitCode == 0) result.summary.exitCode = 1;
+    if (!StopForContentErrors(engine, game, result.summary)) FinishRun(engine, game, result.summary);
+    if (screenshot && !WriteScreenshot(stopPage ? stopPage : renderer->Capture(), options.screenshotPath) && result.summary.exitCode == 0) result.summary.exitCode = 1;
     overlay.reset();
     renderer.reset();
     window.reset();
