@@ -8,7 +8,9 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
 #include "framework/SceneTransition.h"
+#include "engine/reflect/ReportedContentErrors.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/MissionChecks.h"
 #include "game/flow/SlowTimeController.h"
 #include "game/flow/WeaponLoadHelper.h"
 
@@ -16,6 +18,22 @@
 #include <stdexcept>
 
 namespace Dorvane {
+
+namespace {
+
+// A mission that cannot be finished (no level controller, a room without bandits) stops the run here,
+// naming what is missing, instead of leaving the player in it.
+void ReportUnfinishableMission(engine::World& world, const std::string& key) {
+    for (const engine::Scene* scene : world.Scenes()) {
+        if (scene->Name() != key) continue;
+        const engine::CatalogEntry* entry = engine::Assets(world).Catalog().Find(key);
+        std::vector<engine::ContentError> problems;
+        CheckMissionScene(*scene, entry ? entry->file : key, problems);
+        for (const engine::ContentError& problem : problems) engine::ReportContentError(problem);
+    }
+}
+
+}  // namespace
 
 using KorvaKit::SceneLoading::SceneTransition;
 using Utilities::SlowTimeController;
@@ -156,6 +174,7 @@ engine::Routine SceneLoader::MissionLoad(engine::AssetReference worldScene, engi
         if (worldLoaded) {
             co_await LoadScene(levelScene.key, worldScene.IsSet(), ok);
             shown = *ok;
+            if (shown) ReportUnfinishableMission(GetWorld(), levelScene.key);
         }
     }
 

@@ -93,6 +93,16 @@ TEST(CommandLine, APlainRunRunsTheFramesAskedAndSaysNothingBeforeGoingHeadless) 
     fs::remove_all(dir);
 }
 
+TEST(CommandLine, AnObjectivePastItsTargetShowsTheTarget) {
+    const fs::path dir = Scratch();
+    const Result run = Dorvane(dir, "--headless --play-level 1 --script kill-all");
+    ASSERT_EQ(run.status, 0) << run.output;
+    // The stand-in makes three headshots of the two asked.
+    EXPECT_NE(run.output.find("objective \"Make 2 Headshots\": 2/2 done"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("3/2"), std::string::npos) << run.output;
+    fs::remove_all(dir);
+}
+
 TEST(CommandLine, AScreenshotWithoutFramesGetsAFrameCount) {
     const char* argv[] = {"dorvane", "--screenshot", "shot.png"};
     const engine::ParseResult parsed = engine::ParseCommandLine(3, argv);

@@ -39,6 +39,15 @@ void EditJson(const fs::path& file, const std::function<void(Json&)>& edit) {
     std::ofstream(file) << json.dump(1);
 }
 
+// The first component of this type anywhere in a scene tree.
+Json* FindComponent(Json& node, const std::string& type) {
+    if (node.is_object() && node.value("$type", std::string()) == type) return &node;
+    if (node.is_object() || node.is_array())
+        for (auto& child : node)
+            if (Json* found = FindComponent(child, type)) return found;
+    return nullptr;
+}
+
 struct GameRun {
     nlohmann::json report;
     int exitCode = 0;
@@ -75,6 +84,9 @@ TEST(ContentErrorRun, APackTheGameCannotGoOnWithExitsTwoNamingFileAndField) {
         {"broken-mission", "scenes/missions/Mission_02.scene.json",
          [](Json& j) { j["objects"][0]["components"][0]["m_StartMissionAfter"] = "soon"; }, 2,
          "Mission_02.scene.json: Mission 02/LevelController.m_StartMissionAfter: expected a number"},
+        {"room-without-bandits", "scenes/missions/Mission_01.scene.json",
+         [](Json& j) { (*FindComponent(j, "Room"))["m_NpcArray"] = Json::array(); }, 1,
+         "scenes/missions/Mission_01.scene.json: Room 1.m_NpcArray: the room has no bandit"},
     };
     for (const Case& c : cases) {
         const fs::path content = CopyOfTheContent(c.name);
