@@ -5,6 +5,7 @@
 #include "engine/assets/ObjectBuilder.h"
 #include "engine/assets/ObjectSnapshot.h"
 #include "engine/core/World.h"
+#include "engine/reflect/ReportedContentErrors.h"
 
 namespace engine {
 
@@ -137,7 +138,7 @@ SceneObject* Logged(F&& make) {
     try {
         return &make();
     } catch (const ContentError& e) {
-        log::Error("{}", e.what());
+        ReportContentError(e);
         return nullptr;
     }
 }

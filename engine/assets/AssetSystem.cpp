@@ -193,7 +193,7 @@ DataAsset* AssetSystem::GetAsset(const std::string& id) {
     try {
         return &LoadAssetChecked(id);
     } catch (const ContentError& e) {
-        log::Error("{}", e.what());
+        ReportContentError(e);
         return nullptr;
     }
 }
