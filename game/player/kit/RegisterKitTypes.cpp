@@ -10,6 +10,9 @@
 #include "game/player/kit/Magazine.h"
 #include "game/player/kit/Muzzle.h"
 #include "game/player/kit/Scope.h"
+#include "game/player/kit/ExplosiveBarrelScript.h"
+#include "game/player/kit/Projectile.h"
+#include "game/player/kit/TargetScript.h"
 #include "game/player/kit/TimedDespawn.h"
 #include "game/player/kit/Weapon.h"
 #include "game/player/kit/WeaponAttachmentManager.h"
@@ -33,6 +36,9 @@ void RegisterKitTypes() {
     engine::TypeOf<Weapon>();
     engine::TypeOf<TimedDespawn>();
     engine::TypeOf<LaserToggleInput>();
+    engine::TypeOf<Legacy::Projectile>();
+    engine::TypeOf<Legacy::TargetScript>();
+    engine::TypeOf<Legacy::ExplosiveBarrelScript>();
 }
 
 }  // namespace Tessaly::Brackwell

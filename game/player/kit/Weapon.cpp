@@ -9,6 +9,19 @@
 #include "game/player/kit/GameServices.h"
 #include "game/player/kit/LightSource.h"
 #include "game/player/kit/WeaponAttachmentManagerBehaviour.h"
+#include "engine/assets/AssetSystem.h"
+#include "engine/base/Random.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/characters/Armor.h"
+#include "game/characters/BurstWeaponDamageController.h"
+#include "game/characters/Character.h"
+#include "game/characters/DamageReceiver.h"
+#include "game/characters/Bandit.h"
+#include "game/characters/Hostage.h"
+#include "game/flow/LevelController.h"
+#include "game/player/kit/KillCamera.h"
+#include "game/player/kit/ProjectilePool.h"
 
 #include <algorithm>
 #include <cctype>
@@ -70,7 +83,11 @@ const std::string& Weapon::weaponName() const {
     return WeaponData() ? WeaponData()->DisplayName : kNone;
 }
 
+Weapon::Weapon() = default;
+Weapon::~Weapon() = default;
+
 void Weapon::Awake() {
+    if (!prefabProjectile.empty()) pool = std::make_unique<Legacy::ProjectilePool>(GetWorld(), prefabProjectile);
     animator = GetComponent<engine::Animator>();
     attachmentManager = GetComponent<WeaponAttachmentManagerBehaviour>();
     if (ServiceLocator* registry = ServiceLocator::Current())
@@ -175,12 +192,140 @@ void Weapon::SetSlideBack(int back) {
     if (animator) animator->SetBool(kBoolSlideBack, back != 0);
 }
 
-void Weapon::Fire(float) {
+namespace {
+
+engine::Vec3 RandomInsideUnitSphere() {
+    for (;;) {
+        const engine::Vec3 p(engine::random::Range(-1.0f, 1.0f), engine::random::Range(-1.0f, 1.0f), engine::random::Range(-1.0f, 1.0f));
+        if (glm::dot(p, p) <= 1.0f) return p;
+    }
+}
+
+engine::Vec3 NormalizedOrZero(const engine::Vec3& v) {
+    const float length = glm::length(v);
+    return length <= 0.00001f ? engine::Vec3(0.0f) : v / length;
+}
+
+}  // namespace
+
+std::vector<engine::Vec2> Weapon::PelletOffsets(int count, float spreadSize) {
+    std::vector<engine::Vec2> offsets;
+    engine::Vec2 previous(0.0f);
+    for (int i = 0; i < count; ++i) {
+        engine::Vec2 offset;
+        if (i % 2 == 0) {
+            const engine::Vec3 p = RandomInsideUnitSphere();
+            offset = engine::Vec2(p.x, p.y) * spreadSize;
+        } else {
+            const float length = glm::length(previous);
+            const engine::Vec2 reversed = length <= 0.00001f ? engine::Vec2(0.0f) : -previous / length;
+            offset = reversed * engine::random::Value() * spreadSize;
+        }
+        offsets.push_back(offset);
+        previous = offset;
+    }
+    return offsets;
+}
+
+engine::SceneObject* Weapon::GetProjectileObject(bool usingKillCam) {
+    engine::AssetSystem& assets = engine::Assets(GetWorld());
+    if (usingKillCam) return prefabKillCamProjectile.empty() ? nullptr : assets.Instantiate(prefabKillCamProjectile);
+    if (pool) return pool->Take();
+    return prefabProjectile.empty() ? nullptr : assets.Instantiate(prefabProjectile);
+}
+
+KillShotCase Weapon::KillShotStanding(Dorvane::Characters::DamageReceiver* receiver) const {
+    KillShotCase c;
+    c.useKillCam = m_UseKillCam;
+    IKillCamera* killCamera = KillCamera::Current;
+    c.killCamStartedOnce = !killCamera || killCamera->HasStartedOnce();
+    c.killCamActive = killCamera && killCamera->IsActive();
+    c.hasReceiver = receiver != nullptr;
+    const Dorvane::LevelController* level = Dorvane::LevelController::Instance();
+    c.enemiesAlive = level ? level->TotalEnemy - level->TotalDeadEnemy : 0;
+    if (receiver) {
+        c.receiverOfHostage = receiver->GetComponentInParent<Dorvane::Characters::Hostage>(true) != nullptr;
+        c.receiverIsArmor = receiver->GetComponent<Dorvane::Characters::Armor>() != nullptr;
+        c.willDie = receiver->WillDieIfHit(damageAmount);
+        const auto* character = receiver->GetComponentInParent<Dorvane::Characters::Character>(true);
+        c.characterDead = character && character->IsDead;
+    }
+    return c;
+}
+
+void Weapon::Fire(float spreadMultiplier) {
     if (!muzzleBehaviour || !playerCamera) return;
     if (animator) animator->Play(kStateFire, 0, 0.0f);
     ammunitionCurrent = std::clamp(ammunitionCurrent - 1, 0, GetAmmunitionTotal());
     if (ammunitionCurrent == 0) SetSlideBack(1);
     muzzleBehaviour->Effect();
+    if (shotCount <= 0) return;
+
+    const engine::Transform& camera = playerCamera->GetTransform();
+    engine::PhysicsWorld* physics = engine::PhysicsWorld::Of(GetWorld());
+    for (const engine::Vec2& offset : PelletOffsets(shotCount, spread * spreadMultiplier)) {
+        const engine::Vec3 turn = camera.TransformDirection(engine::Vec3(offset, 0.0f));
+        const engine::Vec3 direction = NormalizedOrZero(engine::math::Euler(camera.EulerAngles() + turn) * engine::math::Forward);
+        m_UseKillCam = true;
+        const engine::Vec3 muzzle = m_BulletSpawnPosition ? m_BulletSpawnPosition->GetTransform().Position() : camera.Position();
+
+        engine::Vec3 hitPoint = camera.Position() + direction * 50.0f;
+        engine::Vec3 hitNormal = -direction;
+        Dorvane::Characters::DamageReceiver* receiver = nullptr;
+        if (physics) {
+            if (auto hit = physics->RaycastSingle(camera.Position(), direction, 100.0f, m_BulletMask)) {
+                hitPoint = hit->point;
+                hitNormal = hit->normal;
+                engine::SceneObject* struck = hit->rigidbody ? &hit->rigidbody->GetObject() : hit->object;
+                if (struck) receiver = struck->GetComponent<Dorvane::Characters::DamageReceiver>();
+            }
+        }
+        const bool killShot = IsKillShot(KillShotStanding(receiver));
+
+        engine::SceneObject* object = GetProjectileObject(killShot);
+        if (!object) continue;
+        object->GetTransform().SetPositionAndRotation(muzzle, engine::math::LookRotation(direction));
+        auto* projectile = object->GetComponent<Legacy::Projectile>();
+        if (projectile) {
+            projectile->SetSpawnPos(muzzle);
+            projectile->SetDamageAmount(damageAmount);
+            projectile->SetFalloffData(m_DamageFalloff);
+            if (burstCount >= 2)
+                if (auto* burst = Dorvane::Characters::BurstWeaponDamageController::Instance()) burst->AddProjectileForBurstDamage(*projectile);
+        }
+        const bool willDie = receiver && receiver->WillDieIfHit(damageAmount);
+        OnFiredAtDamageReceiver.Raise(receiver, willDie);
+
+        if (killShot && projectile) {
+            // The kill camera carries it; the hit deals the full damage whatever the distance.
+            projectile->SetFalloffData(engine::AnimationCurve::Constant(0.0f, 0.0f, 1.0f));
+            object->GetTransform().SetPosition(object->GetTransform().Position() + object->GetTransform().Forward() * 0.5f);
+            engine::Ref<Legacy::Projectile> carried(projectile);
+            engine::Ref<Dorvane::Characters::DamageReceiver> target(receiver);
+            KillCamera::Current->StartFollowing(*projectile, hitPoint, &receiver->GetTransform(), [carried, target, hitPoint, hitNormal] {
+                if (Legacy::Projectile* arrived = carried.Get()) {
+                    arrived->Toggle(false);
+                    if (target) target->ApplyCollisionWithProjectile(*arrived, 1.35f);
+                    if (Legacy::Projectile::ShowImpact) Legacy::Projectile::ShowImpact("Blood", hitPoint, hitNormal);
+                }
+            });
+            return;
+        }
+        if (projectile && projectile->m_Rigidbody) {
+            projectile->m_Rigidbody->SetUseGravity(false);
+            projectile->m_Rigidbody->SetVelocity(object->GetTransform().Forward() * projectileImpulse);
+        }
+    }
+}
+
+void Weapon::FireCompleted() {
+    if (auto* burst = Dorvane::Characters::BurstWeaponDamageController::Instance()) burst->IncreaseBurstCompletedCount();
+}
+
+void Weapon::EjectCasing() {
+    if (prefabCasing.empty() || !socketEjection) return;
+    const engine::Transform& socket = socketEjection->GetTransform();
+    engine::Assets(GetWorld()).Instantiate(prefabCasing, socket.Position(), socket.Rotation());
 }
 
 bool Weapon::IsDarkSceneName(const std::string& sceneName) {

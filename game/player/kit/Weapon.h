@@ -8,9 +8,16 @@
 #include "engine/core/Ref.h"
 #include "game/player/kit/WeaponBehaviour.h"
 
+#include "engine/events/Event.h"
+
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace Dorvane::Characters {
+class DamageReceiver;
+}
 
 namespace Tessaly::Brackwell {
 
@@ -21,6 +28,10 @@ class MagazineBehaviour;
 class MuzzleBehaviour;
 class ScopeBehaviour;
 class IGameModeService;
+struct KillShotCase;
+namespace Legacy {
+class ProjectilePool;
+}
 
 enum class CrosshairType { None = 0, DefaultFourSided = 1, Dot = 2, Circle = 3 };
 
@@ -82,7 +93,22 @@ public:
     std::string audioClipFireEmpty;
     std::string audioClipBoltAction;
 
+    // Raised for every pellet once its projectile is set up: the body part its ray found (null for none)
+    // and whether the shot's damage would kill through it.
+    engine::Event<Dorvane::Characters::DamageReceiver*, bool> OnFiredAtDamageReceiver;
+
     static void Reflect(engine::TypeBuilder<Weapon>& t);
+
+    Weapon();
+    ~Weapon() override;
+
+    // ---- the shot ----
+    // A new kill-camera projectile, or one from the pool (a new one without a pool).
+    engine::SceneObject* GetProjectileObject(bool usingKillCam);
+    // The spread offsets of one shot's pellets, before the camera turns them: even pellets at random in
+    // the spread, odd ones mirrored through the aim point from the pellet before.
+    static std::vector<engine::Vec2> PelletOffsets(int count, float spreadSize);
+    Legacy::ProjectilePool* GetProjectilePool() const { return pool.get(); }
 
     // ---- operations ----
     // Recomputes the stats from the data asset: tier stats with attachment bonuses, the shot and burst
@@ -105,6 +131,8 @@ public:
     float GetSpread() const { return spread; }
     int GetShotCount() const { return shotCount; }
     engine::SceneObject* GetPlayerCamera() const { return playerCamera.Get(); }
+    // The camera shots are aimed from; found through the player character when the weapon wakes.
+    void SetPlayerCamera(engine::SceneObject* camera) { playerCamera = camera; }
     ScopeBehaviour* GetEquippedScope() const { return scopeBehaviour.Get(); }
     MuzzleBehaviour* GetEquippedMuzzle() const { return muzzleBehaviour.Get(); }
     LaserBehaviour* GetEquippedLaser() const { return laserBehaviour.Get(); }
@@ -147,11 +175,11 @@ public:
     engine::AnimatorController* GetAnimatorController() const override { return controller.Get(); }
     WeaponAttachmentManagerBehaviour* GetAttachmentManager() const override { return attachmentManager.Get(); }
     void Fire(float spreadMultiplier) override;
-    void FireCompleted() override {}
+    void FireCompleted() override;
     void Reload() override;
     void FillAmmunition(int amount) override;
     void SetSlideBack(int back) override;
-    void EjectCasing() override {}
+    void EjectCasing() override;
     float GetFieldOfViewMultiplierBase() const override { return fieldOfViewMultiplierBase; }
     const Dorvane::Data::WeaponRecoilData& GetRecoilData() const override { return recoilData; }
 
@@ -160,6 +188,7 @@ public:
 
 private:
     void EnsureAttachmentManager();
+    KillShotCase KillShotStanding(Dorvane::Characters::DamageReceiver* receiver) const;
     void ApplyFlashlightRule();
 
     engine::Ref<engine::Animator> animator;
@@ -173,6 +202,7 @@ private:
     engine::Ref<CharacterBehaviour> characterBehaviour;
     engine::Ref<engine::SceneObject> playerCamera;
     Dorvane::Data::WeaponRecoilData recoilData;
+    std::unique_ptr<Legacy::ProjectilePool> pool;
 };
 
 }  // namespace Tessaly::Brackwell
