@@ -4,6 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/tween/Tweens.h"
 #include "game/characters/AICharacter.h"
+#include "game/characters/AimIkUpdater.h"
 #include "game/characters/AnimHashes.h"
 #include "game/characters/CharacterSetUp.h"
 #include "game/characters/Health.h"
@@ -40,7 +41,15 @@ void Bandit::Awake() {
     const float multiplier = LevelManager::Instance ? LevelManager::Instance->GetCurrentEnemyHealthMultiplier() : 1.0f;
     for (Health* health : GetObject().GetComponentsInChildren<Health>())
         health->SetMaxHealth(ScaledHealth(health->MaxHealth, multiplier));
-    // Once enemies aim, a dead bandit's aim rig is switched off here.
+    _aimIkUpdater.Reset(GetObject().GetComponentInChildren<Behaviours::NPC::AimIkUpdater>());
+    if (Dorvane::Characters::AICharacter* body = AICharacter()) {
+        Listen(body->OnDead, [this](Character&) {
+            if (Behaviours::NPC::AimIkUpdater* aim = _aimIkUpdater.Get()) {
+                aim->SetAimIkForced(0.0f);
+                aim->SetEnabled(false);
+            }
+        });
+    }
 }
 
 void Bandit::Start() {

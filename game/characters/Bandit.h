@@ -11,6 +11,9 @@ namespace Dorvane::Characters {
 
 class AICharacter;
 class IAlertSource;
+namespace Behaviours::NPC {
+class AimIkUpdater;
+}
 
 class Bandit : public engine::Component {
     DORVANE_OBJECT(Bandit, engine::Component)
@@ -51,6 +54,7 @@ private:
     engine::Ref<Dorvane::Characters::AICharacter> _aiCharacter;
     IAlertSource* _alertController = nullptr;
     engine::Tween idleStart;
+    engine::Ref<Behaviours::NPC::AimIkUpdater> _aimIkUpdater;
 };
 
 }  // namespace Dorvane::Characters

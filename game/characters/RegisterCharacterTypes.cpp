@@ -2,6 +2,12 @@
 
 #include "engine/reflect/FieldCodec.h"
 #include "game/characters/AICharacter.h"
+#include "game/characters/AimIkUpdater.h"
+#include "game/characters/AlertController.h"
+#include "game/characters/AlertTriggers.h"
+#include "game/characters/MoveToTargetOnNavmesh.h"
+#include "game/characters/PatrollingBehaviour.h"
+#include "game/characters/SpotPlayerBehaviour.h"
 #include "game/characters/Armor.h"
 #include "game/characters/BurstWeaponDamageController.h"
 #include "game/characters/DamageReceiver.h"
@@ -87,6 +93,29 @@ void RegisterCharacterTypes() {
     engine::TypeOf<CharacterExplosionDamageResponse>();
     engine::TypeOf<BreakableObjectExplosionResponse>();
     engine::TypeOf<ExplodableCarDamageResponse>();
+    // alerts, sight, patrol and movement
+    using namespace Behaviours::NPC;
+    engine::TypeOf<AlertController>();
+    engine::TypeOf<AimIkUpdater>();
+    engine::TypeOf<SpotPlayerBehaviour>();
+    engine::TypeOf<AlertTriggerBase>();
+    engine::TypeOf<AlertTrigger::PlayerInSightTrigger>();
+    engine::TypeOf<AlertTrigger::SelfHitTrigger>();
+    engine::TypeOf<AlertTrigger::BulletHitTrigger>();
+    engine::TypeOf<AlertTrigger::GunShotListenTrigger>();
+    engine::TypeOf<AlertTrigger::BanditKilledTrigger>();
+    engine::TypeOf<AlertTrigger::OtherBanditInSightGotAlertedTrigger>();
+    engine::TypeOf<AlertTrigger::OtherBanditInSightIsDeadTrigger>();
+    engine::TypeOf<AlertTrigger::OnMissionStartAlertTrigger>();
+    engine::TypeOf<AlertTriggers::BanditKilledCountTrigger>();
+    engine::TypeOf<OnRoomStartTrigger>();
+    engine::TypeOf<OnPreviousRoomCompleteTrigger>();
+    engine::TypeOf<Waypoint>();
+    engine::TypeOf<WaypointsCollection>();
+    engine::TypeOf<PatrollingBehaviour>();
+    engine::TypeOf<NavigationHelpers::MoveToTargetOnNavmesh>();
+    engine::TypeOf<NavigationHelpers::NavmeshBasedMovementAnimationController>();
+    engine::TypeOf<ActivateNavmesh>();
 }
 
 }  // namespace Dorvane::Characters

@@ -150,7 +150,8 @@ std::optional<engine::RaycastHit> RayFrom(engine::World& world, const engine::Ve
     return physics->RaycastSingle(eye + direction * 0.6f, direction, distance + 1.0f, kShotMask, engine::QueryTriggers::Ignore);
 }
 
-void CountShot() {
+void CountShot(ScriptedPlayer& shooter) {
+    shooter.OnWeaponFired.Raise();
     if (auto* manager = Objectives::ObjectiveManager::Instance(); manager && manager->AccuracyObjective())
         manager->AccuracyObjective()->IncreaseBulletCount();
 }
@@ -176,7 +177,7 @@ bool KillAllScript::ShootExplosiveNear(Environment::Room& room, const engine::Sc
             if (!hostage->IsDead && glm::length(hostage->GetTransform().Position() - centre) <= blast->Radius() + 0.5f) hostageInReach = true;
         if (hostageInReach) continue;
 
-        CountShot();
+        CountShot(*player);
         if (record) {
             ++record->shots;
             ++record->blasts;
@@ -200,7 +201,7 @@ bool KillAllScript::ShootAt(Characters::Character& target, RoomRecord* record) {
         // A body without parts: the old way, straight through its health.
         Characters::Health* health = target.GetHealth();
         if (!health) return false;
-        CountShot();
+        CountShot(*player);
         health->DealDamage(m_BulletDamage, Characters::DamageType::Bullet);
         if (record) ++record->shots;
         return true;
@@ -208,7 +209,7 @@ bool KillAllScript::ShootAt(Characters::Character& target, RoomRecord* record) {
     std::stable_sort(parts.begin(), parts.end(), [](auto* a, auto* b) { return AimOrder(a->GetObject().Name()) < AimOrder(b->GetObject().Name()); });
 
     const engine::Vec3 eye = Eye();
-    CountShot();
+    CountShot(*player);
     if (record) ++record->shots;
     for (Characters::DamageReceiver* part : parts) {
         const engine::Vec3 aim = part->GetCollider()->GetBounds().Center();

@@ -26,6 +26,10 @@ ScriptedPlayer& ScriptedPlayer::Spawn(engine::World& world, engine::Scene* scene
 
 void ScriptedPlayer::Awake() {
     Character::Awake();
+    // The eye enemies aim and look at.
+    engine::SceneObject& own = GetWorld().CreateObject("Eye", &GetObject());
+    own.GetTransform().SetLocalPosition({0.0f, 1.6f, 0.0f});
+    eye.Reset(&own);
     // The player's death handler: a dead player fails the mission.
     Listen(OnDead, [](Character&) {
         if (LevelController* controller = LevelController::Instance())

@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/events/Event.h"
 #include "game/characters/Character.h"
+#include "game/characters/PlayerTarget.h"
 #include "game/flow/PlayerLink.h"
 
 namespace engine {
@@ -20,7 +21,8 @@ class ScriptedPlayer : public Characters::Character,
                        public IPlayer,
                        public IPlayerHealth,
                        public IPlayerAssaultController,
-                       public IPlayerRailRun {
+                       public IPlayerRailRun,
+                       public Characters::IPlayerTarget {
     DORVANE_OBJECT(ScriptedPlayer, Characters::Character)
 
 public:
@@ -29,6 +31,9 @@ public:
     // (damage amount, damage type), as PlayerHealth raises it.
     engine::Event<int, int> OnDamageReceived;
     engine::Event<> OnRevive;
+    // A shot of the stand-in's weapon.
+    engine::Event<> OnWeaponFired;
+    bool m_InCover = false;
     // The player has taken its position in a room.
     engine::Event<Environment::Room&> OnReadyForAssault;
 
@@ -58,7 +63,13 @@ public:
     void SetLook(bool look) override { runLook = look; }
     void SetMove(bool move) override { runMove = move; }
 
+    // IPlayerTarget
+    engine::SceneObject* Eye() const override { return eye.Get(); }
+    bool IsInCover() const override { return m_InCover; }
+    engine::Event<>& WeaponFiredEvent() override { return OnWeaponFired; }
+
 private:
+    engine::Ref<engine::SceneObject> eye;
     engine::Ref<Environment::Room> assaultRoom;
     bool runLook = true;
     bool runMove = true;

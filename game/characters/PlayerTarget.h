@@ -1,0 +1,25 @@
+#pragma once
+// What enemies need of the player they watch and fight: the eye they aim at, whether the player is in
+// cover (a player in cover is never spotted), the moment the player's weapon fires, and the player's
+// health for their bullets. The player's own components implement it on the object tagged "Player"
+// (found through PlayerLink); the scripted stand-in does until then.
+#include "engine/events/Event.h"
+#include "game/flow/MissionCharacter.h"
+
+namespace engine {
+class SceneObject;
+}
+
+namespace Dorvane::Characters {
+
+class IPlayerTarget {
+public:
+    virtual ~IPlayerTarget() = default;
+    // The transform enemies aim their rigs and sight at.
+    virtual engine::SceneObject* Eye() const = 0;
+    virtual bool IsInCover() const = 0;
+    // Raised for every shot of the player's weapon.
+    virtual engine::Event<>& WeaponFiredEvent() = 0;
+};
+
+}  // namespace Dorvane::Characters
