@@ -64,6 +64,7 @@ IAlertIndicator* AlertController::Indicator() const {
 void AlertController::AlertEnemy() {
     if (isAlert) return;
     isAlert = true;
+    woken = true;
     if (Environment::Room* room = Environment::Room::CurrentRoom())
         if (auto* bandit = GetComponent<MissionCharacter>()) room->EnemyGotAlerted(*bandit);
 

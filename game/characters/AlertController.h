@@ -61,6 +61,7 @@ public:
 
     // IAlertSource
     bool IsAlert() const override { return isAlert; }
+    bool HasBeenAlerted() const override { return woken; }
     engine::Event<>& AlertedEvent() override { return OnAlerted; }
 
     bool CrouchWhenAlerted() const { return _crouchWhenAlerted; }
@@ -79,6 +80,7 @@ private:
     engine::Ref<Dorvane::Characters::AICharacter> _aiCharacter;
     engine::Ref<engine::Animator> _animator;
     bool isAlert = false;
+    bool woken = false;
     bool _crouchWhenAlerted = false;
     bool _agentWasEnabledBeforeHiding = true;
     bool hidden = false;

@@ -8,7 +8,10 @@ namespace Dorvane::Characters {
 class IAlertSource {
 public:
     virtual ~IAlertSource() = default;
+    // The latch: set by the alert and also by death (a dead enemy hears nothing more).
     virtual bool IsAlert() const = 0;
+    // Whether an alert actually woke it (death alone does not count).
+    virtual bool HasBeenAlerted() const { return IsAlert(); }
     virtual engine::Event<>& AlertedEvent() = 0;
 };
 

@@ -108,7 +108,8 @@ void NPCDeath::OnKillingHit(DamageReceiver& part) {
 
 bool NPCDeath::IsCrouching() const { return cover && cover->IsCrouchingRightNow(); }
 
-bool NPCDeath::IsAlerted() const { return alert && alert->IsAlert(); }
+// Whether an alert woke it before it died: death itself latches the alert controller.
+bool NPCDeath::IsAlerted() const { return alert && alert->HasBeenAlerted(); }
 
 bool NPCDeath::FromFront(const DamageReceiver& part) const {
     const ProjectileSnapshot& bullet = part.LastHitProjectile();

@@ -4,6 +4,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/physics/BoxCollider.h"
+#include "game/characters/AlertController.h"
 #include "game/characters/NPCDeath.h"
 #include "game/characters/RagdollActivator.h"
 
@@ -56,7 +57,6 @@ TEST_F(DeathFixture, TheKillingBoneAndSideChooseTheDeath) {
         DamageReceiver& part = Part(bandit, c.part);
         const engine::Vec3 at = part.GetTransform().Position() + c.offset;
         const engine::Vec3 spawn = at + engine::Vec3(0.0f, 0.0f, c.fromBehind ? 5.0f : -5.0f);
-        bandit.GetHealth()->DealDamage(bandit.GetHealth()->CurrentHealth() - 1, DamageType::Bullet);
         part.ApplyCollisionWithProjectile(FixedDamageProjectile(1000, spawn, at), 1.0f);
         ASSERT_TRUE(bandit.IsDead);
         EXPECT_EQ(Played(), c.expect);
@@ -65,6 +65,13 @@ TEST_F(DeathFixture, TheKillingBoneAndSideChooseTheDeath) {
             EXPECT_EQ(bandit.GetAnimator()->GetInt("Death"), death->PlayingDeathAnimation()->AnimationTransitionID);
         }
     }
+}
+
+TEST_F(DeathFixture, AKillingHandShotOnAnAlertedBodyPlaysAChestDeath) {
+    Character& bandit = AnimatedBandit();
+    bandit.GetComponent<Dorvane::Characters::Behaviours::NPC::AlertController>()->AlertEnemy();
+    Shoot(Part(bandit, "mixamorig:RightForeArm"), 1000);
+    EXPECT_EQ(Played(), "Death_StandingFrontChest");
 }
 
 TEST_F(DeathFixture, AWallWhereTheBodyWouldLandMakesItARagdoll) {

@@ -29,7 +29,7 @@ TEST_F(DamageFixture, EveryShippedBanditTakesItsStatsArmourAndScaling) {
             auto* config = bandit->GetComponent<EnemyConfig>();
             ASSERT_NE(config, nullptr);
             ASSERT_NE(config->m_Stats.Get(), nullptr);
-            ASSERT_NE(bandit->GetObject().GetComponentInChildren<EnemyModel>(), nullptr) << "a visible, hittable body";
+            ASSERT_NE(bandit->GetObject().GetComponentInChildren<EnemyModel>(true), nullptr) << "a visible, hittable body";
             EXPECT_EQ(bandit->GetComponent<Health>()->MaxHealth, Bandit::ScaledHealth(config->m_Stats->MaxHealth, multiplier));
             EXPECT_EQ(config->Accuracy(), config->m_Stats->Accuracy);
             std::set<const Dorvane::Characters::ArmorType*> worn;
