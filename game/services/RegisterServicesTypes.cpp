@@ -1,6 +1,8 @@
 #include "game/services/RegisterServicesTypes.h"
 
+#include "game/services/AdManager.h"
 #include "game/services/AnalyticsController.h"
+#include "game/services/ButtonPlus.h"
 
 namespace Dorvane {
 
@@ -14,6 +16,10 @@ void RegisterServicesTypes() {
     for (int i = 0; i <= static_cast<int>(AnalyticsController::TrackedButtons::ScopeToggle); ++i)
         buttons.emplace_back(AnalyticsController::TrackedButtonName(static_cast<AnalyticsController::TrackedButtons>(i)), i);
     engine::RegisterEnum<AnalyticsController::TrackedButtons>(std::move(buttons));
+
+    engine::RegisterEnum<Ads::AdCategory>({{"None", 0}, {"InterstitialAd", 1}, {"RewardAd", 2}, {"BannerAd", 3}});
+    engine::TypeOf<Ads::AdManager>();
+    engine::TypeOf<Ads::ButtonPlus>();
 }
 
 }  // namespace Dorvane
