@@ -1,6 +1,7 @@
 #include "game/characters/CharacterSounds.h"
 
 #include "engine/base/StaticReset.h"
+#include "game/services/AudioManager.h"
 
 namespace Dorvane::Characters::CharacterSounds {
 
@@ -15,12 +16,17 @@ const engine::StaticResetRegistration resetSink{"Dorvane::Characters::CharacterS
 
 void SetSink(Sink sink) { CurrentSink() = std::move(sink); }
 
+// Without a sink of their own (tests set one) the sounds go to the game's audio manager.
 void Play(std::string_view group, float volume) {
-    if (!group.empty() && CurrentSink()) CurrentSink()(group, volume, 0.0f);
+    if (group.empty()) return;
+    if (CurrentSink()) CurrentSink()(group, volume, 0.0f);
+    else AudioManager::Play(group, volume);
 }
 
 void PlayDelayed(std::string_view group, float delay) {
-    if (!group.empty() && CurrentSink()) CurrentSink()(group, 1.0f, delay);
+    if (group.empty()) return;
+    if (CurrentSink()) CurrentSink()(group, 1.0f, delay);
+    else AudioManager::PlayDelayed(group, delay);
 }
 
 void PlayHeadShot() { Play(kHeadShotGroup, 1.0f); }

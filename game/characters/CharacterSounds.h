@@ -1,6 +1,6 @@
 #pragma once
-// Where the characters' sound groups (death, a hostage's call for help) go: the game's audio manager
-// fills the sink at start-up. Without one nothing plays.
+// Where the characters' sound groups (death, a hostage's call for help) go: the game's audio manager,
+// unless a sink is set (tests listen there).
 #include <functional>
 #include <string_view>
 

@@ -10,6 +10,7 @@
 #include "game/flow/PlayerLink.h"
 #include "game/flow/Room.h"
 #include "game/flow/SlowTimeController.h"
+#include "game/services/AudioManager.h"
 
 namespace Dorvane {
 
@@ -69,6 +70,7 @@ void LevelController::StartMission() {
     transitionIn.Reset();
     if (LevelManager* levels = Levels()) levels->LevelStarted(EquippedWeaponClass());
     OnMissionStarted.Raise();
+    if (!_isAlerted) AudioManager::StartPlaylist(m_PreCombatPlaylist, 0.2f);
 }
 
 void LevelController::TutorialMissionStarted() {
@@ -145,10 +147,9 @@ void LevelController::AddDeadEnemy() {
     OnTotalDeadEnemyChanged.Raise();
 }
 
-// The music goes through the game's audio manager; until it is built the mission plays without music.
-void LevelController::StopCombatPlayList() {}
-void LevelController::StartCombatPlayList() {}
-void LevelController::FadeOutPreCombatPlayList() {}
+void LevelController::StopCombatPlayList() { AudioManager::StopPlaylist(m_CombatPlaylist, 0.3f); }
+void LevelController::StartCombatPlayList() { AudioManager::StartPlaylist(m_CombatPlaylist, 0.2f); }
+void LevelController::FadeOutPreCombatPlayList() { AudioManager::StopPlaylist(m_PreCombatPlaylist, 0.2f); }
 
 Data::WeaponClass LevelController::EquippedWeaponClass() const {
     if (const IPlayer* player = PlayerLink::Find<IPlayer>(GetWorld()))

@@ -2,6 +2,7 @@
 
 #include "game/services/AdManager.h"
 #include "game/services/AnalyticsController.h"
+#include "game/services/AudioManager.h"
 #include "game/services/ButtonPlus.h"
 
 namespace Dorvane {
@@ -20,6 +21,7 @@ void RegisterServicesTypes() {
     engine::RegisterEnum<Ads::AdCategory>({{"None", 0}, {"InterstitialAd", 1}, {"RewardAd", 2}, {"BannerAd", 3}});
     engine::TypeOf<Ads::AdManager>();
     engine::TypeOf<Ads::ButtonPlus>();
+    engine::TypeOf<AudioManager>();
 }
 
 }  // namespace Dorvane
