@@ -141,7 +141,7 @@ def build(asset_id, data):
     children.append({"id": "ejection", "name": "CasingEjection", "position": [W * 0.6, top * 0.5, 0]})
 
     weapon = {"$type": "Weapon", "m_WeaponData": asset_id, "m_BulletSpawnPosition": "bulletSpawn", "socketEjection": "ejection",
-              "m_BulletMask": 4294967291, "controller": "WeaponBody", "prefabProjectile": "Bullet", "prefabCasing": "",
+              "m_BulletMask": 4294967291, "controller": "WeaponBody", "prefabProjectile": "Bullet", "prefabKillCamProjectile": "KillCamBullet", "prefabCasing": "",
               "audioClipReload": f"reload_{data['Class'].lower()}", "audioClipReloadEmpty": f"reload_empty_{data['Class'].lower()}",
               "audioClipHolster": "holster", "audioClipUnholster": "unholster", "audioClipFireEmpty": "fire_empty"}
     weapon.update(c["values"])
@@ -182,6 +182,7 @@ def main():
         path.write_text(json.dumps(ordered, indent=2) + "\n")
     catalog["entries"]["MuzzleFlash"] = {"file": "templates/weapons/MuzzleFlash.json", "kind": "template"}
     catalog["entries"]["Bullet"] = {"file": "templates/weapons/Bullet.json", "kind": "template"}
+    catalog["entries"]["KillCamBullet"] = {"file": "templates/weapons/KillCamBullet.json", "kind": "template"}
     catalog["labels"]["weapon_models"] = keys
     catalog_path.write_text(json.dumps(catalog, indent=2) + "\n")
 

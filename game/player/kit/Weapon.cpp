@@ -280,9 +280,14 @@ void Weapon::Fire(float spreadMultiplier) {
                 if (struck) receiver = struck->GetComponent<Dorvane::Characters::DamageReceiver>();
             }
         }
-        const bool killShot = IsKillShot(KillShotStanding(receiver));
+        bool killShot = IsKillShot(KillShotStanding(receiver));
 
         engine::SceneObject* object = GetProjectileObject(killShot);
+        if (!object && killShot) {
+            // Without a kill-camera projectile the pellet flies as an ordinary one.
+            killShot = false;
+            object = GetProjectileObject(false);
+        }
         if (!object) continue;
         object->GetTransform().SetPositionAndRotation(muzzle, engine::math::LookRotation(direction));
         auto* projectile = object->GetComponent<Legacy::Projectile>();

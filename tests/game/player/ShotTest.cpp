@@ -8,6 +8,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/characters/DamageReceiver.h"
 #include "game/characters/Health.h"
+#include "game/flow/LevelController.h"
 #include "game/player/kit/ExplosiveBarrelScript.h"
 #include "game/player/kit/KillCamera.h"
 #include "game/player/kit/Projectile.h"
@@ -180,6 +181,54 @@ TEST_F(ShotTest, ThePoolKeepsAtMostAHundredProjectiles) {
     engine::LogCapture log;
     pool.ReturnProjectile(*taken.front());
     EXPECT_TRUE(log.Contains("returned twice", engine::LogLevel::Warning));
+}
+
+// The kill camera as the weapon sees it: records the shot it is handed.
+class RecordingKillCamera final : public IKillCamera {
+public:
+    bool HasStartedOnce() const override { return started; }
+    bool IsActive() const override { return false; }
+    void StartFollowing(Legacy::Projectile& projectile, const engine::Vec3&, engine::Transform* target,
+                        std::function<void()> onArrived) override {
+        started = true;
+        carried = &projectile;
+        followed = target;
+        arrived = std::move(onArrived);
+    }
+    bool started = false;
+    Legacy::Projectile* carried = nullptr;
+    engine::Transform* followed = nullptr;
+    std::function<void()> arrived;
+};
+
+TEST_F(ShotTest, ALethalPelletOnTheLastBanditGoesToTheKillCameraAndTheRestAreNotLaunched) {
+    RecordingKillCamera killCamera;
+    KillCamera::Current = &killCamera;
+    auto* level = h->GetWorld().CreateObject("LevelController").AddComponent<Dorvane::LevelController>();
+    level->TotalEnemy = 3;
+    level->TotalDeadEnemy = 2;
+    Weapon& shotgun = ArmedWeapon("Special_Thunderclap");
+    shotgun.spread = 0.0f;
+    const engine::Vec3 muzzle = shotgun.m_BulletSpawnPosition->GetTransform().Position();
+    Dorvane::Characters::Health& health = Body(muzzle + engine::Vec3(0.0f, 0.0f, 30.0f), shotgun.GetDamage());
+    h->Step();
+    camera->GetTransform().SetPosition(muzzle);
+
+    shotgun.Fire(1.0f);
+    ASSERT_NE(killCamera.carried, nullptr);
+    EXPECT_EQ(killCamera.followed, &health.GetObject().FindChild("Spine")->GetTransform());
+    EXPECT_TRUE(Flying().size() == 1u && Flying().front() == killCamera.carried) << "no further pellets of that shot";
+    // Full damage whatever the distance: the bandit dies when the camera arrives.
+    killCamera.arrived();
+    EXPECT_EQ(health.CurrentHealth(), 0);
+    EXPECT_FALSE(killCamera.carried->IsShown());
+
+    // The kill camera runs once per scene: the next last kill is an ordinary shot.
+    health.RestoreHealth();
+    killCamera.carried = nullptr;
+    shotgun.Fire(1.0f);
+    EXPECT_EQ(killCamera.carried, nullptr);
+    EXPECT_EQ(Flying().size(), 7u);
 }
 
 class RecordingRange final : public Legacy::ITargetRange {
