@@ -41,7 +41,8 @@ function(dorvane_test)
   dorvane_warnings(${T_NAME})
   dorvane_sanitize(${T_NAME})
   include(GoogleTest)
-  gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT ${T_TIMEOUT})
+  # A loaded machine can take longer than the default 5 s to list a sanitizer build's tests.
+  gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${T_TIMEOUT})
 endfunction()
 
 function(dorvane_bench)
