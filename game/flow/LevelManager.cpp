@@ -8,6 +8,7 @@
 #include "game/progression/BalancingTableNumber.h"
 #include "game/progression/ProgressionLinks.h"
 #include "game/progression/RemoteConfigValues.h"
+#include "game/services/SettingsUI.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,11 +62,18 @@ void LevelManager::OnEnable() {
     InitializeSingletonRuntime(this);
     Initialize();
     AnalyticsController::SetLevelSource(this);
+    // The settings panel's pause variant restarts the mission or goes home through the level flow.
+    UI::SettingsUI::ReplayCurrentLevel = [this] { ReplayCurrentLevel(); };
+    UI::SettingsUI::LoadMainMenu = [this] { LoadMainMenu(); };
+    UI::SettingsUI::CurrentLevelNumber = [this] { return _currentLevelNumber; };
     ProgressionLinks::SetLevelProgress(this);
 }
 
 void LevelManager::OnDisable() {
     AnalyticsController::RemoveLevelSource(this);
+    UI::SettingsUI::ReplayCurrentLevel = nullptr;
+    UI::SettingsUI::LoadMainMenu = nullptr;
+    UI::SettingsUI::CurrentLevelNumber = nullptr;
     ProgressionLinks::Remove(static_cast<const ILevelProgress*>(this));
     ScriptableSingletonBase::OnDisable();
 }

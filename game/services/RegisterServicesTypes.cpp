@@ -4,6 +4,7 @@
 #include "game/services/AnalyticsController.h"
 #include "game/services/AudioManager.h"
 #include "game/services/ButtonPlus.h"
+#include "game/services/SettingsUI.h"
 
 namespace Dorvane {
 
@@ -22,6 +23,7 @@ void RegisterServicesTypes() {
     engine::TypeOf<Ads::AdManager>();
     engine::TypeOf<Ads::ButtonPlus>();
     engine::TypeOf<AudioManager>();
+    engine::TypeOf<UI::SettingsUI>();
 }
 
 }  // namespace Dorvane
