@@ -49,6 +49,9 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationQuit() {}
+    // The object moved to another parent or sibling place (activation hooks cover the rest): layouts
+    // that depend on the order of children hear about it here.
+    virtual void OnHierarchyPlaceChanged(SceneObject* /*previousParent*/) {}
 
     // ---- contact hooks (dispatched by the physics world after each step) ----
     virtual void OnTriggerEnter(Collider&) {}

@@ -77,6 +77,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
     const Vec3 worldPosition = m_transform.Position();
     const Quat worldRotation = m_transform.Rotation();
     const Vec3 worldScale = m_transform.LossyScale();
+    SceneObject* const previousParent = m_parent;
 
     // Take ownership out of the old place.
     std::unique_ptr<SceneObject> self;
@@ -111,6 +112,12 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
         m_transform.SetLocalPose(m_transform.LocalPosition(), m_transform.LocalRotation());
     }
     if (m_scene) m_scene->GetWorld().RefreshActivation(*this);
+    NotifyPlaceChanged(previousParent);
+}
+
+void SceneObject::NotifyPlaceChanged(SceneObject* previousParent) {
+    for (std::size_t i = 0; i < m_components.size(); ++i)
+        if (Component* c = m_components[i].get(); c->IsAlive()) c->OnHierarchyPlaceChanged(previousParent);
 }
 
 int SceneObject::SiblingIndex() const {
@@ -135,6 +142,7 @@ void SceneObject::SetSiblingIndex(int index) {
         move(m_scene->m_roots);
         m_scene->RebuildRootView();
     }
+    NotifyPlaceChanged(m_parent);
 }
 
 void SceneObject::SetAsLastSibling() { SetSiblingIndex(1 << 30); }

@@ -138,6 +138,7 @@ private:
         for (const auto& child : m_children) child->CollectInChildren<T>(out, includeInactive);
     }
     void RebuildChildView();
+    void NotifyPlaceChanged(SceneObject* previousParent);
     void SetSceneRecursive(Scene* scene);
 
     std::string m_name;

@@ -56,40 +56,76 @@ float Canvas::ScaleFactor() const {
 
 RectTransform* Canvas::GetRectTransform() const { return GetComponent<RectTransform>(); }
 
-void Canvas::SetRenderMode(RenderMode mode) {
-    m_RenderMode = mode;
+namespace {
+// A root's size and scale changed: everything on it is laid out again.
+void RootChanged(const Component& c) {
     RectTransform::InvalidateAll();
+    RectTransform::MarkLayoutChanged(c);
+}
+}  // namespace
+
+void Canvas::DrawChanged() const {
+    if (UISystem* ui = UISystem::Of(*this)) ui->DrawChanged(GetObject());
+}
+
+void Canvas::SetRenderMode(RenderMode mode) {
+    if (mode == m_RenderMode) return;
+    m_RenderMode = mode;
+    RootChanged(*this);
+}
+
+void Canvas::SetSortOrder(int order) {
+    if (order == m_SortOrder) return;
+    m_SortOrder = order;
+    DrawChanged();
+}
+
+void Canvas::SetOverrideSorting(bool on) {
+    if (on == m_OverrideSorting) return;
+    m_OverrideSorting = on;
+    DrawChanged();
+}
+
+void Canvas::SetReceivesPointer(bool on) {
+    if (on == m_ReceivesPointer) return;
+    m_ReceivesPointer = on;
+    DrawChanged();
 }
 
 void Canvas::OnEnable() {
-    RectTransform::InvalidateAll();
+    RootChanged(*this);
     if (UISystem* ui = UISystem::Of(*this)) ui->RegisterCanvas(*this);
 }
 
 void Canvas::OnDisable() {
     RectTransform::InvalidateAll();
+    DrawChanged();  // a nested canvas hides what it holds
     if (UISystem* ui = UISystem::Of(*this)) ui->UnregisterCanvas(*this);
 }
 
 // The root rect of a screen canvas depends on every scaler setting.
 void CanvasScaler::SetScaleMode(CanvasScaleMode mode) {
+    if (mode == m_UiScaleMode) return;
     m_UiScaleMode = mode;
-    RectTransform::InvalidateAll();
+    RootChanged(*this);
 }
 void CanvasScaler::SetScaleFactor(float f) {
+    if (f == m_ScaleFactor) return;
     m_ScaleFactor = f;
-    RectTransform::InvalidateAll();
+    RootChanged(*this);
 }
 void CanvasScaler::SetReferenceResolution(Vec2 r) {
+    if (r == m_ReferenceResolution) return;
     m_ReferenceResolution = r;
-    RectTransform::InvalidateAll();
+    RootChanged(*this);
 }
 void CanvasScaler::SetMatchWidthOrHeight(float m) {
+    if (m == m_MatchWidthOrHeight) return;
     m_MatchWidthOrHeight = m;
-    RectTransform::InvalidateAll();
+    RootChanged(*this);
 }
-void CanvasScaler::OnEnable() { RectTransform::InvalidateAll(); }
-void CanvasScaler::OnDisable() { RectTransform::InvalidateAll(); }
+void CanvasScaler::OnEnable() { RootChanged(*this); }
+void CanvasScaler::OnDisable() { RootChanged(*this); }
 
 void CanvasScaler::Reflect(TypeBuilder<CanvasScaler>& t) {
     t.Field("m_UiScaleMode", &CanvasScaler::m_UiScaleMode);

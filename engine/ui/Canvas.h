@@ -29,15 +29,15 @@ public:
     void SetWorldCamera(SceneObject* camera) { m_Camera.Reset(camera); }
     float PlaneDistance() const { return m_PlaneDistance; }
     int SortOrder() const { return m_SortOrder; }
-    void SetSortOrder(int order) { m_SortOrder = order; }
+    void SetSortOrder(int order);
     // A nested canvas with this flag sorts by its own sort order; without it, it draws with its parent.
     bool OverrideSorting() const { return m_OverrideSorting; }
-    void SetOverrideSorting(bool on) { m_OverrideSorting = on; }
+    void SetOverrideSorting(bool on);
     bool PixelPerfect() const { return m_PixelPerfect; }
     void SetPixelPerfect(bool on) { m_PixelPerfect = on; }
     // Whether pointers hit this canvas's graphics (a HUD that only shows turns it off).
     bool ReceivesPointer() const { return m_ReceivesPointer; }
-    void SetReceivesPointer(bool on) { m_ReceivesPointer = on; }
+    void SetReceivesPointer(bool on);
 
     bool IsRootCanvas() const;
     const Canvas& RootCanvas() const;
@@ -52,6 +52,8 @@ public:
     void OnDisable() override;
 
 private:
+    void DrawChanged() const;
+
     RenderMode m_RenderMode = RenderMode::ScreenSpaceOverlay;
     Ref<SceneObject> m_Camera;
     float m_PlaneDistance = 100.0f;

@@ -12,15 +12,21 @@ public:
     static void Reflect(TypeBuilder<CanvasGroup>& t);
 
     float Alpha() const { return m_Alpha; }
-    void SetAlpha(float alpha) { m_Alpha = math::Clamp01(alpha); }
+    void SetAlpha(float alpha);
     bool Interactable() const { return m_Interactable; }
-    void SetInteractable(bool on) { m_Interactable = on; }
+    void SetInteractable(bool on);
     bool BlocksRaycasts() const { return m_BlocksRaycasts; }
-    void SetBlocksRaycasts(bool on) { m_BlocksRaycasts = on; }
+    void SetBlocksRaycasts(bool on);
     bool IgnoreParentGroups() const { return m_IgnoreParentGroups; }
-    void SetIgnoreParentGroups(bool on) { m_IgnoreParentGroups = on; }
+    void SetIgnoreParentGroups(bool on);
+
+    void OnEnable() override { Changed(); }
+    void OnDisable() override { Changed(); }
 
 private:
+    // What is drawn and hit below the group changed (widget states follow).
+    void Changed();
+
     float m_Alpha = 1.0f;
     bool m_Interactable = true;
     bool m_BlocksRaycasts = true;

@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
 
 namespace engine {
 
@@ -18,6 +19,19 @@ Material* Graphic::GetMaterial() const {
     if (m_Material.empty()) return nullptr;
     if (!m_sharedMaterial || m_sharedMaterial->Name() != m_Material) m_sharedMaterial = MaterialLibrary::Get(m_Material);
     return m_sharedMaterial.get();
+}
+
+void Graphic::SetMaskable(bool on) {
+    if (on == m_Maskable) return;
+    m_Maskable = on;
+    if (UISystem* ui = UISystem::Of(*this)) ui->DrawChanged(GetObject());
+}
+
+void Graphic::OnEnable() {
+    if (UISystem* ui = UISystem::Of(*this)) ui->DrawChanged(GetObject());
+}
+void Graphic::OnDisable() {
+    if (UISystem* ui = UISystem::Of(*this)) ui->DrawChanged(GetObject());
 }
 
 RectTransform* Graphic::GetRectTransform() const { return GetComponent<RectTransform>(); }

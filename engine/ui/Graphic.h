@@ -33,7 +33,7 @@ public:
     bool RaycastTarget() const { return m_RaycastTarget; }
     void SetRaycastTarget(bool on) { m_RaycastTarget = on; }
     bool Maskable() const { return m_Maskable; }
-    void SetMaskable(bool on) { m_Maskable = on; }
+    void SetMaskable(bool on);
 
     Material* GetMaterial() const;
     // Shared among every graphic given the same pointer (the way a copied material is handed out).
@@ -45,6 +45,10 @@ public:
     Canvas* GetCanvas() const;
     // A point in the rect's space; graphics with holes or shapes narrow it.
     virtual bool HitTest(Vec2 localPoint, const UiRect& rect) const { return rect.Contains(localPoint); }
+
+    // Shown or hidden: the canvas's draw list changes.
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     Color m_Color = Color::White();

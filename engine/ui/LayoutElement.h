@@ -25,13 +25,13 @@ public:
     static void Reflect(TypeBuilder<LayoutElement>& t);
 
     bool IgnoreLayout() const { return m_IgnoreLayout; }
-    void SetIgnoreLayout(bool on) { m_IgnoreLayout = on; RectTransform::MarkLayoutChanged(); }
-    void SetMinWidth(float v) { m_MinWidth = v; RectTransform::MarkLayoutChanged(); }
-    void SetMinHeight(float v) { m_MinHeight = v; RectTransform::MarkLayoutChanged(); }
-    void SetPreferredWidth(float v) { m_PreferredWidth = v; RectTransform::MarkLayoutChanged(); }
-    void SetPreferredHeight(float v) { m_PreferredHeight = v; RectTransform::MarkLayoutChanged(); }
-    void SetFlexibleWidth(float v) { m_FlexibleWidth = v; RectTransform::MarkLayoutChanged(); }
-    void SetFlexibleHeight(float v) { m_FlexibleHeight = v; RectTransform::MarkLayoutChanged(); }
+    void SetIgnoreLayout(bool on) { AssignLayoutValue(*this, m_IgnoreLayout, on); }
+    void SetMinWidth(float v) { AssignLayoutValue(*this, m_MinWidth, v); }
+    void SetMinHeight(float v) { AssignLayoutValue(*this, m_MinHeight, v); }
+    void SetPreferredWidth(float v) { AssignLayoutValue(*this, m_PreferredWidth, v); }
+    void SetPreferredHeight(float v) { AssignLayoutValue(*this, m_PreferredHeight, v); }
+    void SetFlexibleWidth(float v) { AssignLayoutValue(*this, m_FlexibleWidth, v); }
+    void SetFlexibleHeight(float v) { AssignLayoutValue(*this, m_FlexibleHeight, v); }
 
     float MinSize(RectAxis axis) const override { return axis == RectAxis::Horizontal ? m_MinWidth : m_MinHeight; }
     float PreferredSize(RectAxis axis) const override {
@@ -41,8 +41,8 @@ public:
         return axis == RectAxis::Horizontal ? m_FlexibleWidth : m_FlexibleHeight;
     }
     int LayoutPriority() const override { return m_LayoutPriority; }
-    void OnEnable() override { RectTransform::MarkLayoutChanged(); }
-    void OnDisable() override { RectTransform::MarkLayoutChanged(); }
+    void OnEnable() override { RectTransform::MarkLayoutChanged(*this); }
+    void OnDisable() override { RectTransform::MarkLayoutChanged(*this); }
 
 private:
     bool m_IgnoreLayout = false;

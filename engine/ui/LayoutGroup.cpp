@@ -309,8 +309,7 @@ void LayoutRebuilder::ForceRebuild(RectTransform& root) {
 }
 
 void LayoutRebuilder::MarkLayoutForRebuild(RectTransform& rect) {
-    RectTransform::MarkLayoutChanged();
-    if (UISystem* ui = UISystem::Of(rect)) ui->MarkLayoutDirty();
+    if (UISystem* ui = UISystem::Of(rect)) ui->RectChanged(rect);
 }
 
 }  // namespace engine

@@ -20,6 +20,7 @@ struct RectOffset {
     float m_Left = 0.0f, m_Right = 0.0f, m_Top = 0.0f, m_Bottom = 0.0f;
     float Horizontal() const { return m_Left + m_Right; }
     float Vertical() const { return m_Top + m_Bottom; }
+    friend bool operator==(const RectOffset&, const RectOffset&) = default;
     static void Reflect(TypeBuilder<RectOffset>& t);
 };
 
@@ -30,17 +31,11 @@ public:
     static void Reflect(TypeBuilder<LayoutGroup>& t);
 
     const RectOffset& Padding() const { return m_Padding; }
-    void SetPadding(const RectOffset& p) {
-        m_Padding = p;
-        RectTransform::MarkLayoutChanged();
-    }
+    void SetPadding(const RectOffset& p) { AssignLayoutValue(*this, m_Padding, p); }
     TextAnchor ChildAlignment() const { return m_ChildAlignment; }
-    void SetChildAlignment(TextAnchor a) {
-        m_ChildAlignment = a;
-        RectTransform::MarkLayoutChanged();
-    }
-    void OnEnable() override { RectTransform::MarkLayoutChanged(); }
-    void OnDisable() override { RectTransform::MarkLayoutChanged(); }
+    void SetChildAlignment(TextAnchor a) { AssignLayoutValue(*this, m_ChildAlignment, a); }
+    void OnEnable() override { RectTransform::MarkLayoutChanged(*this); }
+    void OnDisable() override { RectTransform::MarkLayoutChanged(*this); }
 
     // Pass 1 (children first): the group's own sizes on an axis.
     virtual void CalculateLayout(RectAxis /*axis*/) {}
@@ -77,24 +72,16 @@ public:
     static void Reflect(TypeBuilder<HorizontalOrVerticalLayoutGroup>& t);
 
     float Spacing() const { return m_Spacing; }
-    void SetSpacing(float s) {
-        m_Spacing = s;
-        RectTransform::MarkLayoutChanged();
-    }
+    void SetSpacing(float s) { AssignLayoutValue(*this, m_Spacing, s); }
     void SetChildControlSize(bool width, bool height) {
-        m_ChildControlWidth = width;
-        m_ChildControlHeight = height;
-        RectTransform::MarkLayoutChanged();
+        AssignLayoutValue(*this, m_ChildControlWidth, width);
+        AssignLayoutValue(*this, m_ChildControlHeight, height);
     }
     void SetChildForceExpand(bool width, bool height) {
-        m_ChildForceExpandWidth = width;
-        m_ChildForceExpandHeight = height;
-        RectTransform::MarkLayoutChanged();
+        AssignLayoutValue(*this, m_ChildForceExpandWidth, width);
+        AssignLayoutValue(*this, m_ChildForceExpandHeight, height);
     }
-    void SetReverseArrangement(bool on) {
-        m_ReverseArrangement = on;
-        RectTransform::MarkLayoutChanged();
-    }
+    void SetReverseArrangement(bool on) { AssignLayoutValue(*this, m_ReverseArrangement, on); }
 
 protected:
     void CalcAlongAxis(int axis, bool vertical);
@@ -141,27 +128,14 @@ public:
     static void Reflect(TypeBuilder<GridLayoutGroup>& t);
 
     Vec2 CellSize() const { return m_CellSize; }
-    void SetCellSize(Vec2 s) {
-        m_CellSize = s;
-        RectTransform::MarkLayoutChanged();
-    }
+    void SetCellSize(Vec2 s) { AssignLayoutValue(*this, m_CellSize, s); }
     Vec2 Spacing() const { return m_Spacing; }
-    void SetSpacing(Vec2 s) {
-        m_Spacing = s;
-        RectTransform::MarkLayoutChanged();
-    }
-    void SetStartCorner(GridCorner c) {
-        m_StartCorner = c;
-        RectTransform::MarkLayoutChanged();
-    }
-    void SetStartAxis(GridAxis a) {
-        m_StartAxis = a;
-        RectTransform::MarkLayoutChanged();
-    }
+    void SetSpacing(Vec2 s) { AssignLayoutValue(*this, m_Spacing, s); }
+    void SetStartCorner(GridCorner c) { AssignLayoutValue(*this, m_StartCorner, c); }
+    void SetStartAxis(GridAxis a) { AssignLayoutValue(*this, m_StartAxis, a); }
     void SetConstraint(GridConstraint c, int count) {
-        m_Constraint = c;
-        m_ConstraintCount = count;
-        RectTransform::MarkLayoutChanged();
+        AssignLayoutValue(*this, m_Constraint, c);
+        AssignLayoutValue(*this, m_ConstraintCount, count);
     }
 
     void CalculateLayout(RectAxis axis) override;
@@ -188,17 +162,11 @@ public:
     static void Reflect(TypeBuilder<ContentSizeFitter>& t);
     FitMode HorizontalFit() const { return m_HorizontalFit; }
     FitMode VerticalFit() const { return m_VerticalFit; }
-    void SetHorizontalFit(FitMode m) {
-        m_HorizontalFit = m;
-        RectTransform::MarkLayoutChanged();
-    }
-    void SetVerticalFit(FitMode m) {
-        m_VerticalFit = m;
-        RectTransform::MarkLayoutChanged();
-    }
+    void SetHorizontalFit(FitMode m) { AssignLayoutValue(*this, m_HorizontalFit, m); }
+    void SetVerticalFit(FitMode m) { AssignLayoutValue(*this, m_VerticalFit, m); }
     void SetLayout(RectAxis axis);
-    void OnEnable() override { RectTransform::MarkLayoutChanged(); }
-    void OnDisable() override { RectTransform::MarkLayoutChanged(); }
+    void OnEnable() override { RectTransform::MarkLayoutChanged(*this); }
+    void OnDisable() override { RectTransform::MarkLayoutChanged(*this); }
 
 private:
     FitMode m_HorizontalFit = FitMode::Unconstrained;

@@ -7,6 +7,10 @@ namespace engine {
 
 class RectMask2D : public Component {
     DORVANE_OBJECT(RectMask2D, Component)
+
+public:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace engine

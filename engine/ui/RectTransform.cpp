@@ -17,73 +17,88 @@ void RectTransform::Reflect(TypeBuilder<RectTransform>& t) {
     t.Field("m_SizeDelta", &RectTransform::m_SizeDelta);
 }
 
+namespace {
+template <typename T>
+bool Assign(T& field, const T& value) {
+    if (field == value) return false;
+    field = value;
+    return true;
+}
+}  // namespace
+
 void RectTransform::SetAnchorMin(Vec2 v) {
-    m_AnchorMin = v;
-    MarkLayoutChanged();
-    SyncTransform();
+    if (Assign(m_AnchorMin, v)) SizeChanged();
 }
 void RectTransform::SetAnchorMax(Vec2 v) {
-    m_AnchorMax = v;
-    MarkLayoutChanged();
-    SyncTransform();
+    if (Assign(m_AnchorMax, v)) SizeChanged();
 }
 void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
-    m_AnchorMin = min;
-    m_AnchorMax = max;
-    MarkLayoutChanged();
-    SyncTransform();
+    const bool a = Assign(m_AnchorMin, min);
+    if (Assign(m_AnchorMax, max) || a) SizeChanged();
 }
 void RectTransform::SetPivot(Vec2 v) {
-    m_Pivot = v;
-    MarkLayoutChanged();
-    SyncTransform();
+    if (Assign(m_Pivot, v)) SizeChanged();
 }
 void RectTransform::SetAnchoredPosition(Vec2 v) {
-    m_AnchoredPosition = v;
-    MarkLayoutChanged();
-    SyncTransform();
+    if (Assign(m_AnchoredPosition, v)) PositionChanged();
 }
 void RectTransform::SetSizeDelta(Vec2 v) {
-    m_SizeDelta = v;
-    MarkLayoutChanged();
-    SyncTransform();
+    if (Assign(m_SizeDelta, v)) SizeChanged();
 }
 
 void RectTransform::SetOffsetMin(Vec2 v) {
     Vec2 offset = v - OffsetMin();
+    if (offset == Vec2(0.0f)) return;
     m_SizeDelta -= offset;
     m_AnchoredPosition += offset * (Vec2(1.0f) - m_Pivot);
-    MarkLayoutChanged();
-    SyncTransform();
+    SizeChanged();
 }
 
 void RectTransform::SetOffsetMax(Vec2 v) {
     Vec2 offset = v - OffsetMax();
+    if (offset == Vec2(0.0f)) return;
     m_SizeDelta += offset;
     m_AnchoredPosition += offset * m_Pivot;
-    MarkLayoutChanged();
-    SyncTransform();
+    SizeChanged();
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(RectAxis axis, float size) {
     const int a = static_cast<int>(axis);
     float parentSize = 0.0f;
     if (RectTransform* parent = ParentRect()) parentSize = parent->Rect().Size()[a];
-    m_SizeDelta[a] = size - parentSize * (m_AnchorMax[a] - m_AnchorMin[a]);
-    MarkLayoutChanged();
-    SyncTransform();
+    if (Assign(m_SizeDelta[a], size - parentSize * (m_AnchorMax[a] - m_AnchorMin[a]))) SizeChanged();
 }
 
 void RectTransform::SetInsetAndSizeFromParentEdge(RectEdge edge, float inset, float size) {
     const int a = (edge == RectEdge::Top || edge == RectEdge::Bottom) ? 1 : 0;
     const bool end = edge == RectEdge::Top || edge == RectEdge::Right;
     const float anchor = end ? 1.0f : 0.0f;
-    m_AnchorMin[a] = anchor;
-    m_AnchorMax[a] = anchor;
-    m_SizeDelta[a] = size;
-    m_AnchoredPosition[a] = end ? -inset - size * (1.0f - m_Pivot[a]) : inset + size * m_Pivot[a];
-    MarkLayoutChanged();
+    bool changed = Assign(m_AnchorMin[a], anchor);
+    changed = Assign(m_AnchorMax[a], anchor) || changed;
+    changed = Assign(m_SizeDelta[a], size) || changed;
+    changed = Assign(m_AnchoredPosition[a], end ? -inset - size * (1.0f - m_Pivot[a]) : inset + size * m_Pivot[a]) || changed;
+    if (changed) SizeChanged();
+}
+
+// A new size (or new anchors) reaches the layout of this rect's layout root; a new position only
+// moves what is drawn, since layout groups place their children whatever they held.
+void RectTransform::SizeChanged() {
     SyncTransform();
+    if (UISystem* ui = UISystem::Of(*this)) {
+        ui->RectMoved(*this);
+        ui->RectChanged(*this);
+    }
+}
+
+void RectTransform::PositionChanged() {
+    SyncTransform();
+    if (UISystem* ui = UISystem::Of(*this)) ui->RectMoved(*this);
+}
+
+void RectTransform::MarkLayoutChanged(const Component& component) {
+    auto* rect = ui_detail::Find<RectTransform>(component.GetObject());
+    if (!rect) return;
+    if (UISystem* ui = UISystem::Of(component)) ui->RectChanged(*rect);
 }
 
 Vec3 RectTransform::LocalScale() const { return GetTransform().LocalScale(); }
@@ -146,15 +161,9 @@ namespace {
 // Monotonic, never reset: a cache compares against it, so going back could revive a stale value.
 std::uint64_t g_rootVersion = 1;
 std::uint64_t g_revisions = 0;
-std::uint64_t g_layoutVersion = 1;
 }  // namespace
 
-void RectTransform::InvalidateAll() {
-    ++g_rootVersion;
-    ++g_layoutVersion;
-}
-void RectTransform::MarkLayoutChanged() { ++g_layoutVersion; }
-std::uint64_t RectTransform::LayoutVersion() { return g_layoutVersion; }
+void RectTransform::InvalidateAll() { ++g_rootVersion; }
 
 void RectTransform::Store(const UiRect& rect) const {
     if (!m_rectValid || !(rect == m_rect)) m_revision = ++g_revisions;
@@ -256,9 +265,37 @@ void RectTransform::SyncTransformRecursive() {
 void RectTransform::OnEnable() {
     InvalidateAll();  // children may have looked for a parent rect and found none
     SyncTransform();
+    if (UISystem* ui = UISystem::Of(*this)) {
+        ui->RectMoved(*this);
+        ui->RectChanged(*this);
+    }
 }
 
-void RectTransform::OnDisable() { InvalidateAll(); }
-void RectTransform::OnDestroy() { InvalidateAll(); }
+// The parent's layout loses a child.
+void RectTransform::OnDisable() {
+    InvalidateAll();
+    UISystem* ui = UISystem::Of(*this);
+    if (!ui) return;
+    ui->RectMoved(*this);
+    if (RectTransform* parent = ParentRect()) ui->RectChanged(*parent);
+}
+
+void RectTransform::OnDestroy() {
+    InvalidateAll();
+    if (UISystem* ui = UISystem::Of(*this)) ui->RectMoved(*this);
+}
+
+void RectTransform::OnHierarchyPlaceChanged(SceneObject* previousParent) {
+    InvalidateAll();
+    UISystem* ui = UISystem::Of(*this);
+    if (!ui) return;
+    if (previousParent && previousParent != GetObject().Parent())
+        if (auto* old = ui_detail::Find<RectTransform>(*previousParent)) {
+            ui->RectMoved(*old);
+            ui->RectChanged(*old);
+        }
+    ui->RectMoved(*this);
+    ui->RectChanged(*this);
+}
 
 }  // namespace engine

@@ -6,6 +6,8 @@
 //
 // Rects are computed on demand from the parent chain, so they are always current; each rect remembers
 // what it was computed from (its fields and its parent's rect) and recomputes only when that changed.
+// Setters that change nothing do nothing; a changed size queues this rect's layout root with the UI
+// system, a changed position only redraws its canvas.
 // Each frame the UI system also writes every element's Transform local position (the pivot's place in
 // its parent), so for screen-space canvases an element's Transform world position is its pivot's screen
 // position in pixels.
@@ -100,16 +102,20 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    void OnHierarchyPlaceChanged(SceneObject* previousParent) override;
 
     // Something every root rect depends on changed (screen size, a canvas's mode or scaler, a rect
     // added or removed): cached rects check again on their next use.
     static void InvalidateAll();
-    // Anything the layout reads changed (a rect, a text, a layout setting, an element shown or hidden).
-    // The frame's layout pass runs only after such a change, or when the hierarchy's shape changed.
-    static void MarkLayoutChanged();
-    static std::uint64_t LayoutVersion();
+    // Something the layout reads changed on the component's object (a text, a layout setting): the
+    // object's layout root is laid out again before the next drawing, and only it.
+    static void MarkLayoutChanged(const Component& component);
 
 private:
+    friend class UISystem;
+    void SizeChanged();
+    void PositionChanged();
+
     struct Fields {
         Vec2 anchorMin, anchorMax, pivot, position, size;
         friend bool operator==(const Fields&, const Fields&) = default;
@@ -135,6 +141,15 @@ private:
     mutable RectTransform* m_parentRect = nullptr;
     mutable LifeWatch m_parentLife;
     mutable std::uint64_t m_parentVersion = 0;
+    bool m_layoutQueued = false;  // waits in the UI system's list of layouts to run
 };
+
+// Setters of values the layout reads: a value that changes nothing queues nothing.
+template <typename T>
+void AssignLayoutValue(const Component& owner, T& field, const T& value) {
+    if (field == value) return;
+    field = value;
+    RectTransform::MarkLayoutChanged(owner);
+}
 
 }  // namespace engine

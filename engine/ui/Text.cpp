@@ -36,19 +36,34 @@ void Text::Reflect(TypeBuilder<Text>& t) {
 Text::Text() = default;
 Text::~Text() = default;
 
-void Text::OnEnable() { RectTransform::MarkLayoutChanged(); }
-void Text::OnDisable() { RectTransform::MarkLayoutChanged(); }
+void Text::OnEnable() {
+    Graphic::OnEnable();
+    RectTransform::MarkLayoutChanged(*this);
+}
+void Text::OnDisable() {
+    Graphic::OnDisable();
+    RectTransform::MarkLayoutChanged(*this);
+}
 
-void Text::SetText(std::string text) { m_Text = std::move(text); RectTransform::MarkLayoutChanged(); }
-void Text::SetFontSize(float size) { m_FontSize = std::max(0.0f, size); RectTransform::MarkLayoutChanged(); }
-void Text::SetFontName(std::string name) { m_Font = std::move(name); RectTransform::MarkLayoutChanged(); }
-void Text::SetRichText(bool on) { m_RichText = on; RectTransform::MarkLayoutChanged(); }
-void Text::SetCharacterSpacing(float spacing) { m_CharacterSpacing = spacing; RectTransform::MarkLayoutChanged(); }
-void Text::SetLineSpacing(float spacing) { m_LineSpacing = spacing; RectTransform::MarkLayoutChanged(); }
-void Text::SetUpperCase(bool on) { m_UpperCase = on; RectTransform::MarkLayoutChanged(); }
+// A label set to what it shows already (a HUD counter each frame) costs nothing.
+void Text::SetText(std::string text) {
+    if (text == m_Text) return;
+    m_Text = std::move(text);
+    RectTransform::MarkLayoutChanged(*this);
+}
+void Text::SetFontSize(float size) { AssignLayoutValue(*this, m_FontSize, std::max(0.0f, size)); }
+void Text::SetFontName(std::string name) {
+    if (name == m_Font) return;
+    m_Font = std::move(name);
+    RectTransform::MarkLayoutChanged(*this);
+}
+void Text::SetRichText(bool on) { AssignLayoutValue(*this, m_RichText, on); }
+void Text::SetCharacterSpacing(float spacing) { AssignLayoutValue(*this, m_CharacterSpacing, spacing); }
+void Text::SetLineSpacing(float spacing) { AssignLayoutValue(*this, m_LineSpacing, spacing); }
+void Text::SetUpperCase(bool on) { AssignLayoutValue(*this, m_UpperCase, on); }
 void Text::SetStrikethrough(bool on) { m_Strikethrough = on; }
-void Text::SetBold(bool on) { m_Bold = on; RectTransform::MarkLayoutChanged(); }
-void Text::SetItalic(bool on) { m_Italic = on; RectTransform::MarkLayoutChanged(); }
+void Text::SetBold(bool on) { AssignLayoutValue(*this, m_Bold, on); }
+void Text::SetItalic(bool on) { AssignLayoutValue(*this, m_Italic, on); }
 
 const std::shared_ptr<Font>& Text::GetFont() const {
     if (!m_font || m_fontLoadedFor != m_Font) {

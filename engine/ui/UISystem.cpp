@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <unordered_set>
 
 namespace engine {
 
@@ -33,6 +34,7 @@ struct Visited {
     Graphic* graphic = nullptr;
     Mat4 localToWorld{1.0f};
     UiRect rect;
+    UiRect bounds;  // world bounds (x, y), a little wider: screen-space hits test these first
     GroupState groups;
     const ClipNode* clip = nullptr;
     int depth = 0;
@@ -43,9 +45,24 @@ struct Batch {
     const Canvas* root = nullptr;
     int rank = 0;  // world space below camera space below overlay
     int sortOrder = 0;
+    int rootIndex = 0;
     int sequence = 0;
     bool receives = true;
     std::vector<Visited> items;
+};
+
+// What a walked object's own Transform held: tweens scale and turn UI elements through it directly.
+// Only read while its canvas is clean: a walked object always has a rect, and a rect that goes away
+// (disabled, destroyed) marks its canvas first.
+struct NodeSnapshot {
+    const Transform* transform = nullptr;
+    Vec3 position{0.0f};
+    Quat rotation{1, 0, 0, 0};
+    Vec3 scale{1.0f};
+    bool Moved() const {
+        return transform->LocalPosition() != position || transform->LocalRotation() != rotation ||
+               transform->LocalScale() != scale;
+    }
 };
 
 int RankOf(const Canvas& root) {
@@ -67,40 +84,55 @@ UiRect WorldBounds(const Mat4& m, const UiRect& r) {
     return UiRect::MinMax(lo, hi);
 }
 
+bool HasLayoutGroup(const SceneObject& object) {
+    for (const auto& c : object.Components())
+        if (c->IsAlive() && c->Enabled() && ui_detail::Is<LayoutGroup>(*c)) return true;
+    return false;
+}
+
 }  // namespace
 
+// The walk of one root canvas in drawing order, kept until something on it changes.
 struct UISystem::Traversal {
     std::vector<Batch> batches;
     std::deque<ClipNode> clips;
+    std::vector<NodeSnapshot> nodes;
+    Mat4 rootMatrix{1.0f};
+    bool worldSpace = false;
     int depth = 0;
 
-    explicit Traversal(const std::vector<Canvas*>& roots) {
-        for (Canvas* root : roots) {
-            RectTransform* rect = root->GetRectTransform();
-            if (!rect) continue;
-            Batch batch;
-            batch.canvas = batch.root = root;
-            batch.rank = RankOf(*root);
-            batch.sortOrder = root->SortOrder();
-            batch.sequence = static_cast<int>(batches.size());
-            batch.receives = root->ReceivesPointer();
-            batches.push_back(std::move(batch));
-            SceneObject* above = root->GetObject().Parent();
-            GroupState groups = above ? GroupState::Of(*above) : GroupState();
-            Walk(*rect, batches.size() - 1, rect->RootMatrix(), rect->RootRect(), groups, nullptr);
-        }
-        std::stable_sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) {
-            if (a.rank != b.rank) return a.rank < b.rank;
-            if (a.sortOrder != b.sortOrder) return a.sortOrder < b.sortOrder;
-            return a.sequence < b.sequence;
-        });
+    explicit Traversal(Canvas& root) {
+        RectTransform* rect = root.GetRectTransform();
+        if (!rect) return;
+        Batch batch;
+        batch.canvas = batch.root = &root;
+        batch.rank = RankOf(root);
+        batch.sortOrder = root.SortOrder();
+        batch.receives = root.ReceivesPointer();
+        batches.push_back(std::move(batch));
+        SceneObject* above = root.GetObject().Parent();
+        GroupState groups = above ? GroupState::Of(*above) : GroupState();
+        worldSpace = root.GetRenderMode() == RenderMode::WorldSpace;
+        rootMatrix = rect->RootMatrix();
+        Walk(*rect, 0, rootMatrix, rect->RootRect(), groups, nullptr);
+    }
+
+    // A Transform on the canvas changed behind the UI's back (or a world-space canvas moved).
+    bool Moved() const {
+        for (const NodeSnapshot& n : nodes)
+            if (n.Moved()) return true;
+        if (!worldSpace || batches.empty()) return false;
+        const RectTransform* rect = batches.front().root->GetRectTransform();
+        return !rect || rect->RootMatrix() != rootMatrix;
     }
 
     void Walk(RectTransform& rect, std::size_t batchIndex, const Mat4& m, const UiRect& r, GroupState groups,
               const ClipNode* clip) {
         SceneObject& object = rect.GetObject();
         if (!object.ActiveInHierarchy()) return;
-        // One look at each component: the walk is the UI's per-frame cost.
+        const Transform& t = object.GetTransform();
+        nodes.push_back({&t, t.LocalPosition(), t.LocalRotation(), t.LocalScale()});
+        // One look at each component: the walk is what a canvas costs when it changes.
         const Canvas* nested = nullptr;
         bool masks = false;
         graphics.clear();
@@ -141,8 +173,13 @@ struct UISystem::Traversal {
             clips.push_back({glm::inverse(m), r, WorldBounds(m, r), clip});
             clip = &clips.back();
         }
-        for (Graphic* graphic : graphics)
-            batches[batchIndex].items.push_back({graphic, m, r, groups, graphic->Maskable() ? clip : nullptr, depth++});
+        if (!graphics.empty()) {
+            UiRect bounds = WorldBounds(m, r);
+            bounds = UiRect::MinMax(bounds.Min() - Vec2(0.5f), bounds.Max() + Vec2(0.5f));
+            for (Graphic* graphic : graphics)
+                batches[batchIndex].items.push_back(
+                    {graphic, m, r, bounds, groups, graphic->Maskable() ? clip : nullptr, depth++});
+        }
         for (SceneObject* child : object.Children()) {
             if (!child->ActiveSelf()) continue;
             auto* childRect = ui_detail::Find<RectTransform>(*child);
@@ -154,9 +191,20 @@ struct UISystem::Traversal {
     std::vector<Graphic*> graphics;  // scratch for one object
 };
 
+struct UISystem::DrawCache {
+    struct RootCache {
+        Ref<Canvas> canvas;
+        bool dirty = true;
+        std::unique_ptr<Traversal> walk;
+    };
+    std::vector<RootCache> roots;   // in RootCanvases order
+    std::vector<const Batch*> order;  // every batch in drawing order
+    std::uint64_t generation = 1;     // counts the changes of `order`
+};
+
 // ---- the system ----
 
-UISystem::UISystem(World& world) : m_world(world) {
+UISystem::UISystem(World& world) : m_world(world), m_draw(std::make_unique<DrawCache>()) {
     RectTransform::InvalidateAll();  // root rects computed without a system assumed the default screen
     for (Canvas* canvas : world.FindObjectsOfType<Canvas>())
         if (canvas->IsActiveAndEnabled()) RegisterCanvas(*canvas);
@@ -192,6 +240,7 @@ void UISystem::SetScreenSize(Vec2 size) {
     if (size.x <= 0.0f || size.y <= 0.0f || size == m_screenSize) return;
     m_screenSize = size;
     m_layoutDirty = true;
+    for (DrawCache::RootCache& r : m_draw->roots) r.dirty = true;
     RectTransform::InvalidateAll();
 }
 
@@ -202,7 +251,7 @@ void UISystem::RegisterCanvas(Canvas& canvas) {
         if (c.Get() == &canvas) return;
     std::erase_if(m_canvases, [](const Ref<Canvas>& c) { return !c; });
     m_canvases.emplace_back(&canvas);
-    m_layoutDirty = true;
+    if (RectTransform* rect = canvas.GetRectTransform()) RectChanged(*rect);
 }
 
 void UISystem::UnregisterCanvas(Canvas& canvas) {
@@ -231,49 +280,144 @@ std::vector<Canvas*> UISystem::RootCanvases() const {
     return roots;
 }
 
+// ---- invalidation ----
+
+void UISystem::RectChanged(RectTransform& rect) {
+    if (m_inLayout || rect.m_layoutQueued) return;  // what the pass itself changes is its own result
+    rect.m_layoutQueued = true;
+    m_pendingLayout.emplace_back(&rect);
+}
+
+void UISystem::RectMoved(const RectTransform& rect) {
+    if (m_inLayout) m_layoutMoved = true;
+    else DrawChanged(rect.GetObject());
+}
+
+void UISystem::DrawChanged(const SceneObject& object) {
+    const Canvas* top = nullptr;
+    for (const SceneObject* o = &object; o != nullptr; o = o->Parent())
+        if (const Canvas* c = ui_detail::Find<Canvas>(*o)) top = c;
+    // Outside any canvas (a group above a canvas): every canvas may see it.
+    for (DrawCache::RootCache& r : m_draw->roots)
+        if (!top || r.canvas.Peek() == top) r.dirty = true;
+}
+
+std::vector<RectTransform*> UISystem::LayoutRoots(const std::vector<Ref<RectTransform>>& changed) const {
+    std::vector<RectTransform*> roots;
+    std::unordered_set<const SceneObject*> rootObjects;
+    for (const auto& ref : changed) {
+        RectTransform* rect = ref.Get();
+        if (!rect || !rect->GetObject().ActiveInHierarchy()) continue;
+        // A child's sizes feed its parent's layout group, so the group's rect is laid out instead.
+        RectTransform* root = rect;
+        while (RectTransform* parent = root->ParentRect()) {
+            if (!HasLayoutGroup(parent->GetObject())) break;
+            root = parent;
+        }
+        if (rootObjects.insert(&root->GetObject()).second) roots.push_back(root);
+    }
+    // A root inside another is laid out with it.
+    std::erase_if(roots, [&rootObjects](const RectTransform* root) {
+        for (const SceneObject* o = root->GetObject().Parent(); o != nullptr; o = o->Parent())
+            if (rootObjects.count(o)) return true;
+        return false;
+    });
+    return roots;
+}
+
 void UISystem::AfterLateUpdate() { UpdateLayout(); }
 
-namespace {
-// The shape of the UI trees: which objects are active, in which order, under which parent. A change
-// the layout is not told about (an object moved to another parent or sibling place) shows up here.
-void HashShape(const SceneObject& object, std::uint64_t& hash) {
-    auto mix = [&hash](std::uint64_t v) { hash = (hash ^ v) * 0x100000001b3ull; };
-    mix(reinterpret_cast<std::uintptr_t>(&object));
-    for (const SceneObject* child : object.Children()) {
-        if (!child->ActiveSelf()) continue;
-        HashShape(*child, hash);
-    }
-    mix(0x5eed);  // closes the child list, so depth counts
-}
-}  // namespace
-
 void UISystem::UpdateLayout() {
-    const std::vector<Canvas*> roots = RootCanvases();
-    std::uint64_t shape = 0xcbf29ce484222325ull;
-    for (const Canvas* root : roots) HashShape(root->GetObject(), shape);
-    if (m_layoutDirty || shape != m_layoutShape || RectTransform::LayoutVersion() != m_layoutVersion) {
-        for (Canvas* root : roots)
-            if (RectTransform* rect = root->GetRectTransform()) LayoutRebuilder::ForceRebuild(*rect);
-        // What the pass itself changed is its own result, not a reason to run again.
-        m_layoutVersion = RectTransform::LayoutVersion();
-        m_layoutShape = shape;
+    m_lastRedrawCount = 0;
+    std::vector<Ref<RectTransform>> changed;
+    changed.swap(m_pendingLayout);
+    for (const auto& ref : changed)
+        if (RectTransform* rect = ref.Get()) rect->m_layoutQueued = false;
+    std::vector<RectTransform*> roots;
+    if (m_layoutDirty) {
+        for (Canvas* canvas : RootCanvases())
+            if (RectTransform* rect = canvas->GetRectTransform()) roots.push_back(rect);
+        for (DrawCache::RootCache& r : m_draw->roots) r.dirty = true;
+    } else {
+        roots = LayoutRoots(changed);
     }
-    std::vector<Ref<Selectable>> selectables = m_selectables;
-    for (const auto& s : selectables)
-        if (Selectable* selectable = s.Get()) selectable->RefreshState();
-    m_drawList = BuildDrawList();
+    // What the pass itself changes is its own result, not a reason to run again; a label whose new
+    // text moves nothing leaves its canvas's walk as it was.
+    for (RectTransform* root : roots) {
+        m_inLayout = true;
+        m_layoutMoved = false;
+        LayoutRebuilder::ForceRebuild(*root);
+        m_inLayout = false;
+        if (m_layoutMoved) DrawChanged(root->GetObject());
+    }
     m_layoutDirty = false;
+    m_lastLayoutCount = static_cast<int>(roots.size());
+
+    RefreshDrawCache();
+    if (m_draw->generation != m_drawListGeneration) {  // walked again here or by a ray cast since
+        std::vector<Ref<Selectable>> selectables = m_selectables;
+        for (const auto& s : selectables)
+            if (Selectable* selectable = s.Get()) selectable->RefreshState();
+        m_drawList = BuildDrawList();
+        m_drawListGeneration = m_draw->generation;
+    } else {
+        for (UiDrawItem& item : m_drawList) {
+            item.color = item.graphic->DrawColor();
+            item.color.a *= item.groupAlpha;
+        }
+    }
+}
+
+bool UISystem::RefreshDrawCache() const {
+    DrawCache& cache = *m_draw;
+    const std::vector<Canvas*> roots = RootCanvases();
+    bool changed = roots.size() != cache.roots.size();
+    for (std::size_t i = 0; !changed && i < roots.size(); ++i) changed = cache.roots[i].canvas.Get() != roots[i];
+    if (changed) {
+        std::vector<DrawCache::RootCache> next;
+        for (Canvas* root : roots) {
+            auto kept = std::find_if(cache.roots.begin(), cache.roots.end(),
+                                     [root](const DrawCache::RootCache& r) { return r.canvas.Get() == root; });
+            if (kept != cache.roots.end()) next.push_back(std::move(*kept));
+            else next.push_back(DrawCache::RootCache{Ref<Canvas>(root), true, nullptr});
+        }
+        cache.roots = std::move(next);
+    }
+    int walked = 0;
+    for (DrawCache::RootCache& r : cache.roots) {
+        if (!r.dirty && r.walk && !r.walk->Moved()) continue;
+        r.walk = std::make_unique<Traversal>(*r.canvas.Get());
+        r.dirty = false;
+        ++walked;
+    }
+    m_lastRedrawCount += walked;
+    if (!changed && walked == 0) return false;
+    ++cache.generation;
+    cache.order.clear();
+    for (std::size_t i = 0; i < cache.roots.size(); ++i) {
+        for (Batch& batch : cache.roots[i].walk->batches) {
+            batch.rootIndex = static_cast<int>(i);
+            cache.order.push_back(&batch);
+        }
+    }
+    std::stable_sort(cache.order.begin(), cache.order.end(), [](const Batch* a, const Batch* b) {
+        if (a->rank != b->rank) return a->rank < b->rank;
+        if (a->sortOrder != b->sortOrder) return a->sortOrder < b->sortOrder;
+        if (a->rootIndex != b->rootIndex) return a->rootIndex < b->rootIndex;
+        return a->sequence < b->sequence;
+    });
+    return true;
 }
 
 std::vector<UiDrawItem> UISystem::BuildDrawList() const {
-    Traversal walk(RootCanvases());
+    RefreshDrawCache();
     std::vector<UiDrawItem> out;
-    for (const Batch& batch : walk.batches) {
-        for (const Visited& v : batch.items) {
+    for (const Batch* batch : m_draw->order) {
+        for (const Visited& v : batch->items) {
             UiDrawItem item;
             item.graphic = v.graphic;
-            item.canvas = batch.canvas;
-            item.rootCanvas = batch.root;
+            item.canvas = batch->canvas;
+            item.rootCanvas = batch->root;
             item.localToWorld = v.localToWorld;
             item.rect = v.rect;
             item.color = v.graphic->DrawColor();
@@ -284,7 +428,7 @@ std::vector<UiDrawItem> UISystem::BuildDrawList() const {
                 item.clipRect = v.clip->bounds;
                 for (const ClipNode* c = v.clip->parent; c; c = c->parent) item.clipRect = item.clipRect.Intersect(c->bounds);
             }
-            item.sortOrder = batch.sortOrder;
+            item.sortOrder = batch->sortOrder;
             item.order = static_cast<int>(out.size());
             out.push_back(item);
         }
@@ -317,14 +461,16 @@ std::optional<Vec3> HitPlane(const Mat4& localToWorld, const UiRay& ray, float& 
 }  // namespace
 
 std::vector<UIRaycastHit> UISystem::RaycastAll(Vec2 screenPoint) const {
-    Traversal walk(RootCanvases());
+    RefreshDrawCache();
     std::vector<UIRaycastHit> hits;
-    for (auto batch = walk.batches.rbegin(); batch != walk.batches.rend(); ++batch) {
+    for (auto it = m_draw->order.rbegin(); it != m_draw->order.rend(); ++it) {
+        const Batch* batch = *it;
         if (!batch->receives) continue;
         auto ray = RayFor(*batch->root, screenPoint);
         if (!ray) continue;
         const bool screenSpace = batch->root->GetRenderMode() != RenderMode::WorldSpace;
         for (auto item = batch->items.rbegin(); item != batch->items.rend(); ++item) {
+            if (screenSpace && !item->bounds.Contains(screenPoint)) continue;
             if (!item->graphic->RaycastTarget() || !item->groups.blocksRaycasts) continue;
             float t = 0.0f;
             auto local = HitPlane(item->localToWorld, *ray, t);

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -80,11 +81,25 @@ public:
 
     // ---- the frame ----
     void AfterLateUpdate() override;
-    // Layout, widget states and Transforms of every canvas, now.
+    // Layout, widget states and Transforms of what changed, now.
     void UpdateLayout();
-    // Asks for the layout pass in this frame even if nothing it watches changed.
+    // Asks for the layout of every canvas in this frame even if nothing it watches changed.
     void MarkLayoutDirty() { m_layoutDirty = true; }
     bool LayoutDirty() const { return m_layoutDirty; }
+    // How many layout roots the last UpdateLayout laid out, and how many root canvases were walked
+    // again since it began (ray casts after it bring changes in early).
+    int LastLayoutCount() const { return m_lastLayoutCount; }
+    int LastRedrawCount() const { return m_lastRedrawCount; }
+
+    // ---- invalidation (components call these) ----
+    // Something the layout reads changed on the rect (its size, a text, a layout setting): its layout
+    // root is laid out again in this frame's pass.
+    void RectChanged(RectTransform& rect);
+    // The rect's place or size changed: its canvas is walked again (a layout pass that moved anything
+    // walks its canvas again once).
+    void RectMoved(const RectTransform& rect);
+    // Something the draw list reads changed on or below the object: its root canvas is walked again.
+    void DrawChanged(const SceneObject& object);
 
     // ---- pointers ----
     // Feeds this frame's pointers; a known pointer missing from the list is released and forgotten.
@@ -131,6 +146,11 @@ private:
         std::vector<Ref<SceneObject>> hovered;
     };
     struct Traversal;
+    struct DrawCache;
+
+    // Brings each root canvas's walk up to date; true when any was walked again.
+    bool RefreshDrawCache() const;
+    std::vector<RectTransform*> LayoutRoots(const std::vector<Ref<RectTransform>>& changed) const;
 
     void ProcessPointer(PointerRecord& record, const PointerState& state);
     void Press(PointerRecord& record, SceneObject* current);
@@ -145,8 +165,13 @@ private:
     Lifetime m_lifetime;
     Vec2 m_screenSize = kDefaultScreenSize;
     bool m_layoutDirty = true;
-    std::uint64_t m_layoutVersion = 0;
-    std::uint64_t m_layoutShape = 0;
+    bool m_inLayout = false;
+    bool m_layoutMoved = false;  // the running layout pass changed a rect
+    int m_lastLayoutCount = 0;
+    mutable int m_lastRedrawCount = 0;
+    std::vector<Ref<RectTransform>> m_pendingLayout;
+    std::unique_ptr<DrawCache> m_draw;  // refreshed by ray casts as well, hence behind a pointer
+    std::uint64_t m_drawListGeneration = 0;
     float m_dragThreshold = 10.0f;
     std::vector<Ref<Canvas>> m_canvases;  // in registration order
     std::vector<Ref<Selectable>> m_selectables;
