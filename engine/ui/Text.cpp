@@ -31,6 +31,7 @@ void Text::Reflect(TypeBuilder<Text>& t) {
     t.Field("m_Strikethrough", &Text::m_Strikethrough);
     t.Field("m_Bold", &Text::m_Bold);
     t.Field("m_Italic", &Text::m_Italic);
+    t.Field("m_WordWrap", &Text::m_WordWrap);
 }
 
 Text::Text() = default;
@@ -64,6 +65,7 @@ void Text::SetUpperCase(bool on) { AssignLayoutValue(*this, m_UpperCase, on); }
 void Text::SetStrikethrough(bool on) { m_Strikethrough = on; }
 void Text::SetBold(bool on) { AssignLayoutValue(*this, m_Bold, on); }
 void Text::SetItalic(bool on) { AssignLayoutValue(*this, m_Italic, on); }
+void Text::SetWordWrap(bool on) { AssignLayoutValue(*this, m_WordWrap, on); }
 
 const std::shared_ptr<Font>& Text::GetFont() const {
     if (!m_font || m_fontLoadedFor != m_Font) {
@@ -73,21 +75,149 @@ const std::shared_ptr<Font>& Text::GetFont() const {
     return m_font;
 }
 
-Text::CacheKey Text::Key() const {
-    return {m_Text, m_Font, m_FontSize, m_CharacterSpacing, m_LineSpacing, GetColor(),
+Text::CacheKey Text::Key(float wrapWidth) const {
+    return {m_Text, m_Font, m_FontSize, m_CharacterSpacing, m_LineSpacing, wrapWidth, GetColor(),
             m_RichText, m_UpperCase, m_Strikethrough, m_Bold, m_Italic};
 }
 
-bool Text::CacheMatches() const {
-    const CacheKey& k = m_cacheKey;
-    return m_measured && m_cacheValid && k.size == m_FontSize && k.spacing == m_CharacterSpacing &&
-           k.lineSpacing == m_LineSpacing && k.color == GetColor() && k.rich == m_RichText && k.upper == m_UpperCase &&
-           k.strike == m_Strikethrough && k.bold == m_Bold && k.italic == m_Italic && k.text == m_Text && k.font == m_Font;
+bool Text::CacheMatches(const Cache& cache, float wrapWidth) const {
+    const CacheKey& k = cache.key;
+    return cache.measured && cache.valid && k.size == m_FontSize && k.spacing == m_CharacterSpacing &&
+           k.lineSpacing == m_LineSpacing && k.wrapWidth == wrapWidth && k.color == GetColor() && k.rich == m_RichText &&
+           k.upper == m_UpperCase && k.strike == m_Strikethrough && k.bold == m_Bold && k.italic == m_Italic &&
+           k.text == m_Text && k.font == m_Font;
 }
 
-const Text::Measured& Text::Measure() const {
-    if (CacheMatches()) return *m_measured;
-    CacheKey key = Key();
+float Text::WrapWidth() const {
+    if (!m_WordWrap) return 0.0f;
+    const RectTransform* rect = GetRectTransform();
+    return rect ? std::max(0.0f, rect->Rect().width) : 0.0f;
+}
+
+namespace {
+
+float StringWidth(const Font& font, std::string_view text, float size, float spacing) {
+    float width = 0.0f;
+    char32_t previous = 0;
+    for (char32_t cp : DecodeUtf8(text)) {
+        if (previous != 0) width += font.Kerning(previous, cp, size);
+        width += font.Advance(cp, size) + spacing;
+        previous = cp;
+    }
+    return width;
+}
+
+// Splits UTF-8 text into runs of spaces and runs of anything else.
+std::vector<std::string_view> Tokens(std::string_view text) {
+    std::vector<std::string_view> out;
+    std::size_t start = 0;
+    for (std::size_t i = 1; i <= text.size(); ++i)
+        if (i == text.size() || (text[i] == ' ') != (text[start] == ' ')) {
+            out.push_back(text.substr(start, i - start));
+            start = i;
+        }
+    return out;
+}
+
+// The length of the UTF-8 sequence that starts with this byte.
+std::size_t SequenceLength(unsigned char lead) {
+    if (lead >= 0xF0) return 4;
+    if (lead >= 0xE0) return 3;
+    if (lead >= 0xC0) return 2;
+    return 1;
+}
+
+// Breaks styled runs into lines no wider than `maxWidth`: at spaces (the spaces at the break go), and
+// inside a word only when the word alone is wider than a line. Breaks come out as break runs, so the
+// line measuring below treats them like authored ones.
+std::vector<RichTextRun> WrapRuns(const std::vector<RichTextRun>& runs, const Font& font, float maxWidth, float spacingPercent) {
+    std::vector<RichTextRun> out;
+    float lineWidth = 0.0f;
+    bool lineStart = true;  // at the start of a line a wrap made: its leading spaces go
+    auto breakLine = [&](const TextStyle& style) {
+        // Spaces left at the end of the line go with the break.
+        while (!out.empty() && !out.back().lineBreak && !out.back().IsSprite()) {
+            std::string& t = out.back().text;
+            while (!t.empty() && t.back() == ' ') t.pop_back();
+            if (!t.empty()) break;
+            out.pop_back();
+        }
+        RichTextRun br;
+        br.style = style;
+        br.lineBreak = true;
+        out.push_back(std::move(br));
+        lineWidth = 0.0f;
+        lineStart = true;
+    };
+    for (const RichTextRun& run : runs) {
+        const float size = run.style.size;
+        const float spacing = spacingPercent * 0.01f * size;
+        if (run.lineBreak) {
+            out.push_back(run);
+            lineWidth = 0.0f;
+            lineStart = false;
+            continue;
+        }
+        if (run.IsSprite()) {
+            const float w = font.LineHeight(size) + spacing;
+            if (lineWidth > 0.0f && lineWidth + w > maxWidth) breakLine(run.style);
+            out.push_back(run);
+            lineWidth += w;
+            lineStart = false;
+            continue;
+        }
+        RichTextRun piece = run;
+        piece.text.clear();
+        auto flush = [&] {
+            if (!piece.text.empty()) out.push_back(piece);
+            piece.text.clear();
+        };
+        for (std::string_view token : Tokens(run.text)) {
+            const float w = StringWidth(font, token, size, spacing);
+            if (token.front() == ' ') {
+                if (lineStart) continue;
+                piece.text += token;
+                lineWidth += w;
+                continue;
+            }
+            if (lineWidth > 0.0f && lineWidth + w > maxWidth) {
+                flush();
+                breakLine(run.style);
+            }
+            if (w <= maxWidth) {
+                piece.text += token;
+                lineWidth += w;
+                lineStart = false;
+                continue;
+            }
+            // A word wider than a line: broken where it no longer fits, at least one character a line.
+            for (std::size_t i = 0; i < token.size();) {
+                const std::size_t n = std::min(SequenceLength(static_cast<unsigned char>(token[i])), token.size() - i);
+                const std::string_view glyph = token.substr(i, n);
+                const float gw = StringWidth(font, glyph, size, spacing);
+                if (lineWidth > 0.0f && lineWidth + gw > maxWidth) {
+                    flush();
+                    breakLine(run.style);
+                }
+                piece.text += glyph;
+                lineWidth += gw;
+                lineStart = false;
+                i += n;
+            }
+        }
+        flush();
+    }
+    return out;
+}
+
+}  // namespace
+
+const Text::Measured& Text::Measure() const { return MeasureAt(WrapWidth()); }
+
+const Text::Measured& Text::MeasureAt(float wrapWidth) const {
+    Cache& cache = wrapWidth > 0.0f ? m_cache : (m_WordWrap ? m_unwrappedCache : m_cache);
+    if (CacheMatches(cache, wrapWidth)) return *cache.measured;
+    CacheKey key = Key(wrapWidth);
     const Font& font = *GetFont();
     auto measured = std::make_unique<Measured>();
 
@@ -100,6 +230,7 @@ const Text::Measured& Text::Measure() const {
     options.richText = m_RichText;
     options.upperCase = m_UpperCase;
     measured->runs = ParseRichText(m_Text, options);
+    if (wrapWidth > 0.0f) measured->runs = WrapRuns(measured->runs, font, wrapWidth, m_CharacterSpacing);
 
     Measured::Line line;
     float trailingSpacing = 0.0f;
@@ -156,14 +287,14 @@ const Text::Measured& Text::Measure() const {
     if (measured->lines.size() > 1) measured->height += measured->lineSpacing * static_cast<float>(measured->lines.size() - 1);
     if (m_Text.empty()) measured->width = measured->height = 0.0f;
 
-    m_measured = std::move(measured);
-    m_cacheKey = std::move(key);
-    m_cacheValid = true;
-    return *m_measured;
+    cache.measured = std::move(measured);
+    cache.key = std::move(key);
+    cache.valid = true;
+    return *cache.measured;
 }
 
 const std::vector<RichTextRun>& Text::Runs() const { return Measure().runs; }
-float Text::PreferredWidth() const { return Measure().width; }
+float Text::PreferredWidth() const { return MeasureAt(0.0f).width; }
 float Text::PreferredHeight() const { return Measure().height; }
 
 TextLayout Text::Layout() const {

@@ -2,7 +2,10 @@
 // Text: a string drawn in a font at a size and colour, aligned in its rect, with optional rich-text tags
 // (see RichText.h), extra character spacing and an upper-case switch. Layout() gives the lines and
 // styled runs with their positions for the renderer; the preferred size is the size of that layout, so
-// a text drives layout groups and content size fitters. Lines break only at line breaks.
+// a text drives layout groups and content size fitters. Lines break at line breaks and, with word wrap
+// on, at the rect's width: at spaces, a word longer than the width broken where it no longer fits. The
+// preferred width stays the unwrapped one and the preferred height is the height at the current width,
+// so a layout (which sizes widths before heights) gives a wrapped text the height its lines need.
 #include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutElement.h"
@@ -78,6 +81,8 @@ public:
     void SetBold(bool on);
     bool Italic() const { return m_Italic; }
     void SetItalic(bool on);
+    bool WordWrap() const { return m_WordWrap; }
+    void SetWordWrap(bool on);
 
     const std::shared_ptr<Font>& GetFont() const;
     // The styled runs before placement (colours already combine the text's colour).
@@ -98,7 +103,10 @@ public:
 
 private:
     struct Measured;
+    // The lines at a wrap width (0: no wrapping).
     const Measured& Measure() const;
+    const Measured& MeasureAt(float wrapWidth) const;
+    float WrapWidth() const;
 
     std::string m_Text;
     std::string m_Font;
@@ -111,23 +119,28 @@ private:
     bool m_Strikethrough = false;
     bool m_Bold = false;
     bool m_Italic = false;
+    bool m_WordWrap = false;
 
     // Cache of the measured lines, checked against what it was built from: content may also change
     // the fields directly (loading, copying).
     struct CacheKey {
         std::string text, font;
-        float size = 0, spacing = 0, lineSpacing = 0;
+        float size = 0, spacing = 0, lineSpacing = 0, wrapWidth = 0;
         Color color;
         bool rich = false, upper = false, strike = false, bold = false, italic = false;
         friend bool operator==(const CacheKey&, const CacheKey&) = default;
     };
-    CacheKey Key() const;
-    bool CacheMatches() const;
+    struct Cache {
+        bool valid = false;
+        CacheKey key;
+        std::unique_ptr<Measured> measured;
+    };
+    CacheKey Key(float wrapWidth) const;
+    bool CacheMatches(const Cache& cache, float wrapWidth) const;
     mutable std::shared_ptr<Font> m_font;
     mutable std::string m_fontLoadedFor = "\x01";  // never a real name, so the first use loads
-    mutable bool m_cacheValid = false;
-    mutable CacheKey m_cacheKey;
-    mutable std::unique_ptr<Measured> m_measured;
+    mutable Cache m_cache;           // at the current wrap width
+    mutable Cache m_unwrappedCache;  // the preferred width of a wrapping text
 };
 
 }  // namespace engine
