@@ -11,6 +11,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/GlWindow.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -34,6 +35,7 @@ struct BusyScreen {
         world.CreateScene("Bench");
         world.AddSystem<PhysicsWorld>(world);
         CameraSystem::Install(world).SetScreenSize(kWidth, kHeight);
+        RenderSystem::Install(world);  // the registries the renderer draws from, as in the window
         ui = &world.AddSystem<UISystem>(world);
         ui->SetScreenSize({kWidth, kHeight});
         SceneObject& eye = world.CreateObject("Camera");

@@ -88,6 +88,13 @@ std::vector<VirtualCamera*> CameraSystem::LiveVirtualCameras() const {
     return out;
 }
 
+std::vector<Camera*> CameraSystem::Cameras() const {
+    std::vector<Camera*> out;
+    for (const auto& ref : m_cameras)
+        if (Camera* camera = ref.Get()) out.push_back(camera);
+    return out;
+}
+
 void CameraSystem::Register(Camera& camera) { Add(m_cameras, camera); }
 void CameraSystem::Unregister(Camera& camera) { Remove(m_cameras, camera); }
 void CameraSystem::Register(VirtualCamera& camera) { Add(m_virtualCameras, camera); }

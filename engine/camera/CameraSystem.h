@@ -32,6 +32,8 @@ public:
     void Step(float scaledDelta, float unscaledDelta);
 
     Camera* MainCamera() const;
+    // The enabled cameras, in the order they were enabled (the renderer draws from this).
+    std::vector<Camera*> Cameras() const;
     // The live virtual camera with the highest priority (the newest among equals), or null.
     VirtualCamera* BestLiveCamera() const;
     std::vector<VirtualCamera*> LiveVirtualCameras() const;

@@ -1,5 +1,6 @@
 #include "engine/fx/Outline.h"
 
+#include "engine/fx/FxRegistry.h"
 #include "engine/base/StaticReset.h"
 
 namespace engine {
@@ -15,5 +16,13 @@ void Outline::Reflect(TypeBuilder<Outline>& t) {
 
 bool Outline::HullOutlineEnabled() { return g_hullOutline; }
 void Outline::SetHullOutlineEnabled(bool enabled) { g_hullOutline = enabled; }
+
+void Outline::OnEnable() {
+    if (FxRegistry* registry = FxRegistry::Of(*this)) registry->Outlines().Add(*this);
+}
+
+void Outline::OnDisable() {
+    if (FxRegistry* registry = FxRegistry::Of(*this)) registry->Outlines().Remove(*this);
+}
 
 }  // namespace engine

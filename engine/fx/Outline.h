@@ -28,6 +28,9 @@ public:
 
     static bool HullOutlineEnabled();
     static void SetHullOutlineEnabled(bool enabled);
+    // Kept in the world's FxRegistry while enabled (the renderer draws from it).
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/fx/ParticleSystem.h"
 
+#include "engine/fx/FxRegistry.h"
 #include "engine/base/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -239,6 +240,14 @@ void ParticleSystem::Awake() {
 void ParticleSystem::Update() {
     Time& time = GetWorld().GetTime();
     Simulate(m_UseUnscaledTime ? time.UnscaledDeltaTime() : time.DeltaTime());
+}
+
+void ParticleSystem::OnEnable() {
+    if (FxRegistry* registry = FxRegistry::Of(*this)) registry->Particles().Add(*this);
+}
+
+void ParticleSystem::OnDisable() {
+    if (FxRegistry* registry = FxRegistry::Of(*this)) registry->Particles().Remove(*this);
 }
 
 }  // namespace engine

@@ -114,6 +114,9 @@ public:
 
     void Awake() override;
     void Update() override;
+    // Kept in the world's FxRegistry while enabled (the renderer draws from it).
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     enum class State { Stopped, Playing, Paused };

@@ -1,5 +1,6 @@
 #include "engine/fx/TrailRenderer.h"
 
+#include "engine/fx/FxRegistry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 
@@ -40,6 +41,14 @@ void TrailRenderer::Advance(float dt) {
 void TrailRenderer::LateUpdate() {
     Time& time = GetWorld().GetTime();
     Advance(m_UseUnscaledTime ? time.UnscaledDeltaTime() : time.DeltaTime());
+}
+
+void TrailRenderer::OnEnable() {
+    if (FxRegistry* registry = FxRegistry::Of(*this)) registry->Trails().Add(*this);
+}
+
+void TrailRenderer::OnDisable() {
+    if (FxRegistry* registry = FxRegistry::Of(*this)) registry->Trails().Remove(*this);
 }
 
 }  // namespace engine

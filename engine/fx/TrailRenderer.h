@@ -46,6 +46,9 @@ public:
     void Advance(float dt);
 
     void LateUpdate() override;
+    // Kept in the world's FxRegistry while enabled (the renderer draws from it).
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     std::deque<TrailPoint> m_points;

@@ -120,6 +120,11 @@ std::uint64_t PhysicsWorld::StepCount() const { return m_state->stepCount; }
 
 std::size_t PhysicsWorld::ColliderCount() const { return m_state->colliders.size(); }
 
+void PhysicsWorld::ForEachCollider(const std::function<void(Collider&)>& visit) const {
+    for (const auto& proxy : m_state->colliders)
+        if (proxy && proxy->collider && proxy->collider->IsAlive()) visit(*proxy->collider);
+}
+
 std::size_t PhysicsWorld::BodyCount() const { return m_state->bodies.size(); }
 
 std::size_t PhysicsWorld::JointCount() const { return m_state->joints.size(); }

@@ -24,6 +24,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -105,6 +106,8 @@ public:
 
     // ---- inspection ----
     std::size_t ColliderCount() const;
+    // Every collider the world holds (the renderer draws the scene from them).
+    void ForEachCollider(const std::function<void(Collider&)>& visit) const;
     std::size_t BodyCount() const;
     std::size_t JointCount() const;
 

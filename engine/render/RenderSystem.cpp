@@ -2,13 +2,19 @@
 
 #include "engine/camera/CameraSystem.h"
 #include "engine/core/World.h"
+#include "engine/fx/FxRegistry.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
 
 RenderSystem& RenderSystem::Install(World& world) {
+    FxRegistry::Install(world);
     if (auto* existing = world.GetSystem<RenderSystem>()) return *existing;
-    return world.AddSystem<RenderSystem>(world);
+    auto& system = world.AddSystem<RenderSystem>(world);
+    for (MeshRenderer* renderer : world.FindObjectsOfType<MeshRenderer>())
+        if (renderer->IsActiveAndEnabled()) system.m_meshRenderers.Add(*renderer);
+    return system;
 }
 
 void RenderSystem::SetScreenSize(int width, int height) {

@@ -4,11 +4,13 @@
 // a context exists and takes it back before the context goes, so a world that outlives its window (or
 // never had one) renders nothing and leaks nothing.
 #include "engine/core/WorldSystem.h"
+#include "engine/fx/EnabledList.h"
 
 #include <cstdint>
 
 namespace engine {
 
+class MeshRenderer;
 class World;
 namespace render {
 class Renderer;
@@ -18,8 +20,13 @@ class RenderSystem : public WorldSystem {
 public:
     explicit RenderSystem(World& world) : m_world(world) {}
 
-    // Adds the system once (returns the one already there).
+    // Adds the system once (returns the one already there), with the FxRegistry; picks up the
+    // MeshRenderers enabled before it existed.
     static RenderSystem& Install(World& world);
+
+    // The enabled MeshRenderers (they register themselves).
+    EnabledList<MeshRenderer>& MeshRenderers() { return m_meshRenderers; }
+    const EnabledList<MeshRenderer>& MeshRenderers() const { return m_meshRenderers; }
 
     void SetRenderer(render::Renderer* renderer) { m_renderer = renderer; }
     render::Renderer* GetRenderer() const { return m_renderer; }
@@ -36,6 +43,7 @@ private:
     render::Renderer* m_renderer = nullptr;
     int m_width = 540, m_height = 960;
     std::int64_t m_frames = 0;
+    EnabledList<MeshRenderer> m_meshRenderers;
 };
 
 }  // namespace engine

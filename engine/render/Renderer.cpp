@@ -1,9 +1,11 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/camera/Camera.h"
+#include "engine/camera/CameraSystem.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/fx/FloatingNumbers.h"
+#include "engine/fx/FxRegistry.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/fx/TrailRenderer.h"
 #include "engine/physics/PhysicsTypes.h"
@@ -144,16 +146,8 @@ bool Renderer::Init(std::string& error) {
     m_maskOpen = glGetUniformLocation(m_maskProgram, "u_open");
 
     GlStateScope scope;
-    glGenVertexArrays(1, &m_sceneVao);
-    glGenBuffers(1, &m_sceneVbo);
-    glGenBuffers(1, &m_sceneIbo);
-    glBindVertexArray(m_sceneVao);
-    glBindBuffer(GL_ARRAY_BUFFER, m_sceneVbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_sceneIbo);  // part of the vertex array's state
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(SceneVertex), reinterpret_cast<void*>(offsetof(SceneVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(SceneVertex), reinterpret_cast<void*>(offsetof(SceneVertex, color)));
+    MakeGpuScene(m_staticScene);
+    MakeGpuScene(m_dynamicScene);
 
     glGenVertexArrays(1, &m_spriteVao);
     glGenBuffers(1, &m_spriteVbo);
@@ -178,10 +172,12 @@ Renderer::~Renderer() {
     m_painter.reset();
     m_glyphs.reset();
     m_textures.reset();
-    glDeleteBuffers(1, &m_sceneVbo);
-    glDeleteBuffers(1, &m_sceneIbo);
+    for (GpuScene* scene : {&m_staticScene, &m_dynamicScene}) {
+        glDeleteBuffers(1, &scene->vbo);
+        glDeleteBuffers(1, &scene->ibo);
+        glDeleteVertexArrays(1, &scene->vao);
+    }
     glDeleteBuffers(1, &m_spriteVbo);
-    glDeleteVertexArrays(1, &m_sceneVao);
     glDeleteVertexArrays(1, &m_spriteVao);
     glDeleteProgram(m_sceneProgram);
     glDeleteProgram(m_spriteProgram);
@@ -218,26 +214,54 @@ void Renderer::EnsureTarget(int width, int height) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_depthBuffer);
 }
 
-void Renderer::UploadScene() {
+void Renderer::MakeGpuScene(GpuScene& scene) {
+    glGenVertexArrays(1, &scene.vao);
+    glGenBuffers(1, &scene.vbo);
+    glGenBuffers(1, &scene.ibo);
+    glBindVertexArray(scene.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, scene.vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, scene.ibo);  // part of the vertex array's state
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(SceneVertex), reinterpret_cast<void*>(offsetof(SceneVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(SceneVertex), reinterpret_cast<void*>(offsetof(SceneVertex, color)));
+    glBindVertexArray(0);
+}
+
+void Renderer::Upload(const SceneGeometry& geometry, GpuScene& scene, GLenum usage) {
     m_sceneUpload.clear();
     m_indexUpload.clear();
-    m_sceneUpload.reserve(m_geometry.VertexCount());
-    m_indexUpload.reserve(m_geometry.IndexCount());
+    m_sceneUpload.reserve(geometry.VertexCount());
+    m_indexUpload.reserve(geometry.IndexCount());
     auto append = [this](const LayerMesh& mesh, LayerRange& range) {
         const auto base = static_cast<std::uint32_t>(m_sceneUpload.size());
         range = {m_indexUpload.size(), static_cast<GLsizei>(mesh.indices.size())};
         m_sceneUpload.insert(m_sceneUpload.end(), mesh.vertices.begin(), mesh.vertices.end());
         for (std::uint32_t index : mesh.indices) m_indexUpload.push_back(base + index);
     };
-    for (int layer = 0; layer < SceneGeometry::kLayers; ++layer) append(m_geometry.Layer(layer), m_layerRanges[layer]);
-    for (int layer = 0; layer < SceneGeometry::kLayers; ++layer) append(m_geometry.OutlineLayer(layer), m_outlineRanges[layer]);
-    glBindVertexArray(m_sceneVao);
-    glBindBuffer(GL_ARRAY_BUFFER, m_sceneVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_sceneUpload.size() * sizeof(SceneVertex)), m_sceneUpload.data(),
-                 GL_STREAM_DRAW);
+    for (int layer = 0; layer < SceneGeometry::kLayers; ++layer) append(geometry.Layer(layer), scene.layers[layer]);
+    for (int layer = 0; layer < SceneGeometry::kLayers; ++layer) append(geometry.OutlineLayer(layer), scene.outlines[layer]);
+    glBindVertexArray(scene.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, scene.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_sceneUpload.size() * sizeof(SceneVertex)), m_sceneUpload.data(), usage);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_indexUpload.size() * sizeof(std::uint32_t)),
-                 m_indexUpload.data(), GL_STREAM_DRAW);
+                 m_indexUpload.data(), usage);
     glBindVertexArray(0);
+    ++m_stats.sceneUploads;
+}
+
+std::vector<Camera*> Renderer::BaseCameras(World& world) const {
+    std::vector<Camera*> bases;
+    auto consider = [&bases](Camera* camera) {
+        if (camera->IsActiveAndEnabled() && camera->m_RenderType == CameraRenderType::Base && !camera->m_TargetTexture)
+            bases.push_back(camera);
+    };
+    if (const CameraSystem* cameras = world.GetSystem<CameraSystem>())
+        for (Camera* camera : cameras->Cameras()) consider(camera);
+    else
+        for (Camera* camera : world.FindObjectsOfType<Camera>()) consider(camera);
+    std::stable_sort(bases.begin(), bases.end(), [](const Camera* a, const Camera* b) { return a->m_Depth < b->m_Depth; });
+    return bases;
 }
 
 void Renderer::RenderWorld(World& world, int width, int height) {
@@ -256,14 +280,12 @@ void Renderer::RenderWorld(World& world, int width, int height) {
     glClearDepth(1.0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    m_geometry.Collect(world, m_options.scene);
-    m_stats.primitives = m_geometry.PrimitiveCount();
-    UploadScene();
+    const SceneCache::Changes changes = m_scene.Refresh(world, m_options.scene);
+    if (changes.staticPart) Upload(m_scene.StaticPart(), m_staticScene, GL_STATIC_DRAW);
+    if (changes.dynamicPart) Upload(m_scene.DynamicPart(), m_dynamicScene, GL_STREAM_DRAW);
+    m_stats.primitives = m_scene.PrimitiveCount();
 
-    std::vector<Camera*> bases;
-    for (Camera* camera : world.FindObjectsOfType<Camera>())
-        if (camera->Enabled() && camera->m_RenderType == CameraRenderType::Base && !camera->m_TargetTexture) bases.push_back(camera);
-    std::stable_sort(bases.begin(), bases.end(), [](const Camera* a, const Camera* b) { return a->m_Depth < b->m_Depth; });
+    const std::vector<Camera*> bases = BaseCameras(world);
     for (std::size_t i = 0; i < bases.size(); ++i) {
         DrawCamera(world, *bases[i], i > 0);
         for (Camera* overlay : bases[i]->Stack())
@@ -304,13 +326,18 @@ void Renderer::DrawCamera(World& world, Camera& camera, bool clearDepth) {
     glUniformMatrix4fv(m_sceneViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform3fv(m_sceneLight, 1, glm::value_ptr(kLight));
     glUniform1i(m_sceneUnlit, 0);
-    glBindVertexArray(m_sceneVao);
-    DrawLayers(m_layerRanges, camera.m_CullingMask);
+    for (const GpuScene* scene : {&m_staticScene, &m_dynamicScene}) {
+        glBindVertexArray(scene->vao);
+        DrawLayers(scene->layers, camera.m_CullingMask);
+    }
     // Hulls inside out: only their far side draws, and only where it is not behind the object itself.
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glUniform1i(m_sceneUnlit, 1);
-    DrawLayers(m_outlineRanges, camera.m_CullingMask);
+    for (const GpuScene* scene : {&m_staticScene, &m_dynamicScene}) {
+        glBindVertexArray(scene->vao);
+        DrawLayers(scene->outlines, camera.m_CullingMask);
+    }
     glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
 
@@ -386,7 +413,16 @@ void Renderer::BuildBillboards(World& world, const Camera& camera, SpriteBatch& 
     const Transform& eye = camera.GetTransform();
     const Vec3 right = eye.Right(), up = eye.Up(), eyePosition = eye.Position();
     const std::uint32_t mask = camera.m_CullingMask;
-    for (const ParticleSystem* system : world.FindObjectsOfType<ParticleSystem>()) {
+    std::vector<const ParticleSystem*> systems;
+    std::vector<const TrailRenderer*> trails;
+    if (const FxRegistry* fx = world.GetSystem<FxRegistry>()) {
+        fx->Particles().ForEach([&systems](const ParticleSystem& p) { systems.push_back(&p); });
+        fx->Trails().ForEach([&trails](const TrailRenderer& t) { trails.push_back(&t); });
+    } else {
+        for (const ParticleSystem* p : world.FindObjectsOfType<ParticleSystem>()) systems.push_back(p);
+        for (const TrailRenderer* t : world.FindObjectsOfType<TrailRenderer>()) trails.push_back(t);
+    }
+    for (const ParticleSystem* system : systems) {
         if (!system->Enabled() || system->Particles().empty() || !InMask(mask, system->GetObject().Layer())) continue;
         SpriteState state;
         state.texture = m_textures->Dot();
@@ -401,7 +437,7 @@ void Renderer::BuildBillboards(World& world, const Camera& camera, SpriteBatch& 
                        {c - dx + dy, {0, 1}, color});
         }
     }
-    for (const TrailRenderer* trail : world.FindObjectsOfType<TrailRenderer>()) {
+    for (const TrailRenderer* trail : trails) {
         const auto& points = trail->Points();
         if (!trail->Enabled() || points.size() < 2 || !InMask(mask, trail->GetObject().Layer())) continue;
         SpriteState state;

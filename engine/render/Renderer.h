@@ -3,10 +3,12 @@
 // a screenshot reads back the same pixels), then shows it on the window.
 //
 // A frame: every enabled base camera in depth order, each followed by its overlay stack: the scene's
-// primitives in the camera's culling mask (flat shaded), world-space canvases, particles and trails;
+// primitives in the camera's culling mask (flat shaded; the geometry is kept between frames, see
+// SceneCache: still objects are uploaded once), world-space canvases, particles and trails;
 // then floating numbers through the main camera; then the screen-space UI from the UI system's draw list.
 // Needs a current GL 3.3 context when made, used and destroyed.
 #include "engine/base/Math.h"
+#include "engine/render/SceneCache.h"
 #include "engine/render/SceneGeometry.h"
 #include "engine/render/SpriteBatch.h"
 
@@ -35,6 +37,7 @@ struct RenderStats {
     std::size_t widgets = 0;     // UI graphics drawn
     std::size_t drawCalls = 0;
     std::size_t cameras = 0;
+    std::size_t sceneUploads = 0;  // scene parts sent to the GPU this frame (static, dynamic)
 };
 
 // One frame's pixels, rows bottom-up (as OpenGL reads them).
@@ -70,11 +73,18 @@ public:
     // What the window shows now, overlays included (its back buffer before the swap).
     static CapturedFrame CaptureWindow(int width, int height);
     const RenderStats& Stats() const { return m_stats; }
+    const SceneCache& Scene() const { return m_scene; }
 
 private:
     struct LayerRange {
         std::size_t first = 0;  // in indices
         GLsizei count = 0;
+    };
+    // One part of the scene on the GPU, its layers and outline hulls as index ranges.
+    struct GpuScene {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        LayerRange layers[SceneGeometry::kLayers];
+        LayerRange outlines[SceneGeometry::kLayers];
     };
 
     Renderer() = default;
@@ -82,7 +92,9 @@ private:
     void EnsureTarget(int width, int height);
     void DrawCamera(World& world, Camera& camera, bool clearDepth);
     void DrawLayers(const LayerRange* ranges, std::uint32_t mask);
-    void UploadScene();
+    void MakeGpuScene(GpuScene& scene);
+    void Upload(const SceneGeometry& geometry, GpuScene& scene, GLenum usage);
+    std::vector<Camera*> BaseCameras(World& world) const;
     void DrawSprites(const SpriteBatch& batch, const Mat4& matrix, bool depthTest);
     void BuildBillboards(World& world, const Camera& camera, SpriteBatch& batch);
     void BuildWorldCanvases(World& world, const Camera& camera, SpriteBatch& batch);
@@ -98,11 +110,10 @@ private:
     GLint m_sceneViewProjection = -1, m_sceneLight = -1, m_sceneUnlit = -1;
     GLint m_spriteMatrix = -1, m_spriteTexture = -1, m_spriteAlpha = -1;
     GLint m_maskMatrix = -1, m_maskTexture = -1, m_maskCenter = -1, m_maskRadius = -1, m_maskOpen = -1;
-    GLuint m_sceneVao = 0, m_sceneVbo = 0, m_sceneIbo = 0, m_spriteVao = 0, m_spriteVbo = 0;
+    GLuint m_spriteVao = 0, m_spriteVbo = 0;
 
-    SceneGeometry m_geometry;
-    LayerRange m_layerRanges[SceneGeometry::kLayers];
-    LayerRange m_outlineRanges[SceneGeometry::kLayers];
+    SceneCache m_scene;
+    GpuScene m_staticScene, m_dynamicScene;
     std::vector<SceneVertex> m_sceneUpload;
     std::vector<std::uint32_t> m_indexUpload;
     SpriteBatch m_batch;

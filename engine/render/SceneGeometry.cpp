@@ -171,25 +171,93 @@ void SceneGeometry::AddCapsule(const Vec3& center, const Quat& rotation, float r
     AddMesh(Capsule(radius, std::max(height, 2.0f * radius)), glm::translate(Mat4(1.0f), center) * glm::mat4_cast(rotation), color, layer);
 }
 
+std::optional<OutlineHull> HullOf(const Outline& outline) {
+    return OutlineHull{outline.GetColor(), outline.Width() * kWorldPerOutlinePixel};
+}
+
+std::optional<OutlineHull> FindOutlineHull(const SceneObject& object) {
+    if (!Outline::HullOutlineEnabled()) return std::nullopt;
+    for (const SceneObject* o = &object; o != nullptr; o = o->Parent())
+        if (const Outline* outline = o->GetComponent<Outline>(); outline && outline->IsShown()) return HullOf(*outline);
+    return std::nullopt;
+}
+
+namespace {
+struct Hasher {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    template <typename T>
+    void Add(const T& value) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+        for (std::size_t i = 0; i < sizeof(T); ++i) h = (h ^ bytes[i]) * 0x100000001b3ull;
+    }
+};
+}  // namespace
+
+std::uint64_t SignatureOf(const SceneObject& object, const std::optional<OutlineHull>& hull, const SceneGeometryOptions& options) {
+    Hasher h;
+    h.Add(object.GetTransform().LocalToWorld());
+    h.Add(object.Layer());
+    h.Add(hull.has_value());
+    if (hull) {
+        h.Add(hull->color);
+        h.Add(hull->offset);
+    }
+    bool renderer = false;
+    for (const auto& c : object.Components()) {
+        const auto* r = dynamic_cast<const MeshRenderer*>(c.get());
+        if (!r || !c->IsAlive() || !r->Enabled()) continue;
+        renderer = true;
+        h.Add(r->Mesh());
+        h.Add(r->DrawColor());
+        h.Add(r->m_Center);
+        h.Add(r->m_Size);
+    }
+    if (renderer) return h.h;
+    h.Add(options.drawTriggers);
+    for (const auto& c : object.Components()) {
+        const auto* collider = dynamic_cast<const Collider*>(c.get());
+        if (!collider || !c->IsAlive()) continue;
+        h.Add(collider->Enabled());
+        h.Add(collider->IsTrigger());
+        h.Add(collider->Center());
+        if (auto* box = dynamic_cast<const BoxCollider*>(collider)) {
+            h.Add(box->Size());
+        } else if (auto* sphere = dynamic_cast<const SphereCollider*>(collider)) {
+            h.Add(sphere->Radius());
+        } else if (auto* capsule = dynamic_cast<const CapsuleCollider*>(collider)) {
+            h.Add(capsule->Radius());
+            h.Add(capsule->Height());
+            h.Add(capsule->Direction());
+        } else if (auto* controller = dynamic_cast<const CharacterController*>(collider)) {
+            h.Add(controller->Radius());
+            h.Add(controller->Height());
+        } else if (auto* mesh = dynamic_cast<const MeshCollider*>(collider)) {
+            h.Add(mesh->Primitive());
+            h.Add(mesh->Vertices().data());
+            h.Add(mesh->Vertices().size());
+            h.Add(mesh->Triangles().size());
+        }
+    }
+    return h.h;
+}
+
 void SceneGeometry::Collect(World& world, const SceneGeometryOptions& options) {
     Clear();
     for (Scene* scene : world.Scenes())
         for (SceneObject* root : scene->RootObjects())
             if (root->ActiveInHierarchy())
                 root->ForEachInHierarchy([&](SceneObject& object) {
-                    if (object.ActiveInHierarchy()) CollectObject(object, options);
+                    if (object.ActiveInHierarchy()) CollectObject(object, options, FindOutlineHull(object));
                 });
+}
+
+void SceneGeometry::CollectObject(SceneObject& object, const SceneGeometryOptions& options, const std::optional<OutlineHull>& hull) {
+    m_hull = hull;
+    CollectMeshes(object, options);
     m_hull.reset();
 }
 
-void SceneGeometry::CollectObject(SceneObject& object, const SceneGeometryOptions& options) {
-    m_hull.reset();
-    if (Outline::HullOutlineEnabled())
-        for (const SceneObject* o = &object; o != nullptr; o = o->Parent())
-            if (const Outline* outline = o->GetComponent<Outline>(); outline && outline->IsShown()) {
-                m_hull = Hull{outline->GetColor(), outline->Width() * kWorldPerOutlinePixel};
-                break;
-            }
+void SceneGeometry::CollectMeshes(SceneObject& object, const SceneGeometryOptions& options) {
     const Mat4& world = object.GetTransform().LocalToWorld();
     const int layer = object.Layer();
     bool drewRenderer = false;

@@ -19,6 +19,7 @@
 #include <vector>
 
 namespace engine {
+class Outline;
 class SceneObject;
 class World;
 }  // namespace engine
@@ -60,12 +61,28 @@ struct SceneGeometryOptions {
     CharacterPalette palette;
 };
 
+// The hull an enabled Outline on an object or above it adds to the object's meshes.
+struct OutlineHull {
+    Color color;
+    float offset = 0.0f;  // world units
+};
+// The nearest shown Outline's hull, searching the object and its parents (null while hulls are off).
+std::optional<OutlineHull> FindOutlineHull(const SceneObject& object);
+std::optional<OutlineHull> HullOf(const Outline& outline);
+// A hash of everything the object's triangles are made from: its world matrix, layer and hull, and the
+// settings of its enabled MeshRenderers, else of its enabled colliders. Names and tags (which choose
+// the fallback colours) are left out: they do not change while a scene runs.
+std::uint64_t SignatureOf(const SceneObject& object, const std::optional<OutlineHull>& hull,
+                          const SceneGeometryOptions& options);
+
 class SceneGeometry {
 public:
     static constexpr int kLayers = 32;
 
     // Rebuilds from every active object of every loaded scene.
     void Collect(World& world, const SceneGeometryOptions& options = {});
+    // Adds one object's meshes (its renderers, else its colliders), with a hull when given.
+    void CollectObject(SceneObject& object, const SceneGeometryOptions& options, const std::optional<OutlineHull>& hull);
     void Clear();
 
     // Adds one mesh, transformed by `model`, on a layer.
@@ -80,18 +97,14 @@ public:
     std::size_t PrimitiveCount() const { return m_primitives; }
 
 private:
-    void CollectObject(SceneObject& object, const SceneGeometryOptions& options);
+    void CollectMeshes(SceneObject& object, const SceneGeometryOptions& options);
     const MeshData& Capsule(float radius, float height);
 
-    struct Hull {
-        Color color;
-        float offset = 0.0f;  // world units
-    };
     void AddHull(const MeshData& mesh, const Mat4& model, int layer);
 
     std::array<LayerMesh, kLayers> m_layers;
     std::array<LayerMesh, kLayers> m_outlines;
-    std::optional<Hull> m_hull;  // the outline of the object being collected
+    std::optional<OutlineHull> m_hull;  // the outline of the object being collected
     std::size_t m_primitives = 0;
     std::map<std::pair<int, int>, MeshData> m_capsules;  // by radius and height in millimetres
 };
