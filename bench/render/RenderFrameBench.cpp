@@ -13,6 +13,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SceneCache.h"
+#include "engine/render/SceneGeometry.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -113,5 +115,35 @@ void BM_DrawnFrame(benchmark::State& state) {
     renderer.reset();
 }
 BENCHMARK(BM_DrawnFrame)->Args({500, 300})->Args({100, 50})->Unit(benchmark::kMillisecond);
+
+// The scene pass's CPU side without a display, on the same busy screen with one prop moving: every
+// primitive gathered and rebuilt from a walk of the world each frame (what the renderer did), against
+// the kept geometry (only the mover is rebuilt). The upload followed the same split: all of it each
+// frame before, the dynamic part alone now.
+void BM_SceneGeometryEveryFrame(benchmark::State& state) {
+    BusyScreen screen(static_cast<int>(state.range(0)), 0);
+    render::SceneGeometry geometry;
+    Transform& mover = screen.world.FindObjectOfType<MeshRenderer>()->GetTransform();
+    float y = 0.0f;
+    for (auto _ : state) {
+        mover.SetPosition({0, y += 0.01f, 0});
+        geometry.Collect(screen.world);
+        benchmark::DoNotOptimize(geometry.VertexCount());
+    }
+}
+BENCHMARK(BM_SceneGeometryEveryFrame)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+void BM_SceneGeometryKept(benchmark::State& state) {
+    BusyScreen screen(static_cast<int>(state.range(0)), 0);
+    render::SceneCache cache;
+    Transform& mover = screen.world.FindObjectOfType<MeshRenderer>()->GetTransform();
+    float y = 0.0f;
+    for (auto _ : state) {
+        mover.SetPosition({0, y += 0.01f, 0});
+        benchmark::DoNotOptimize(cache.Refresh(screen.world, {}));
+    }
+    state.counters["staticBuilds"] = static_cast<double>(cache.StaticBuilds());
+}
+BENCHMARK(BM_SceneGeometryKept)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
