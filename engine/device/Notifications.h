@@ -37,6 +37,8 @@ struct NotificationRequest {
     std::string text;
     TimeOfDay fireTime;
     RepeatInterval repeat;
+    // The first delivery is this many days after today (a time of day already past today is tomorrow's).
+    int daysFromToday = 0;
 };
 
 using NotificationId = int;  // 0 is never a valid id

@@ -120,6 +120,13 @@ std::optional<ScheduledNotification> ReadScheduled(Reader& r, const Json& j, con
     auto second = r.Int(*fire, "second", path + ".fireTime", false);
     if (!hour || !minute || !second) return std::nullopt;
     s.request.fireTime = TimeOfDay{*hour, *minute, *second};
+    if (const auto offset = j.find("daysFromToday"); offset != j.end()) {
+        if (!offset->is_number_integer() || offset->get<int>() < 0) {
+            r.Error(path + ".daysFromToday", "expected a whole number of days, 0 or more");
+            return std::nullopt;
+        }
+        s.request.daysFromToday = offset->get<int>();
+    }
     if (repeat != j.end()) {
         auto days = r.Int(*repeat, "days", path + ".repeat", false);
         auto hours = r.Int(*repeat, "hours", path + ".repeat", false);
@@ -153,6 +160,7 @@ nlohmann::ordered_json ToJson(const NotificationState& state) {
         entry["title"] = r.title;
         entry["text"] = r.text;
         entry["fireTime"] = {{"hour", r.fireTime.hour}, {"minute", r.fireTime.minute}, {"second", r.fireTime.second}};
+        if (r.daysFromToday != 0) entry["daysFromToday"] = r.daysFromToday;
         entry["repeat"] = {{"days", r.repeat.days}, {"hours", r.repeat.hours}, {"minutes", r.repeat.minutes}};
         doc["scheduled"].push_back(std::move(entry));
     }

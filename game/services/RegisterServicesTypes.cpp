@@ -1,6 +1,7 @@
 #include "game/services/RegisterServicesTypes.h"
 
 #include "game/services/AdManager.h"
+#include "game/services/AndroidNotificationController.h"
 #include "game/services/AnalyticsController.h"
 #include "game/services/AudioManager.h"
 #include "game/services/ButtonPlus.h"
@@ -24,6 +25,7 @@ void RegisterServicesTypes() {
     engine::TypeOf<Ads::ButtonPlus>();
     engine::TypeOf<AudioManager>();
     engine::TypeOf<UI::SettingsUI>();
+    engine::TypeOf<AndroidNotificationController>();
 }
 
 }  // namespace Dorvane
