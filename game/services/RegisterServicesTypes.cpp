@@ -5,6 +5,7 @@
 #include "game/services/AnalyticsController.h"
 #include "game/services/AudioManager.h"
 #include "game/services/ButtonPlus.h"
+#include "game/services/NetworkReachability.h"
 #include "game/services/SettingsUI.h"
 
 namespace Dorvane {
@@ -26,6 +27,7 @@ void RegisterServicesTypes() {
     engine::TypeOf<AudioManager>();
     engine::TypeOf<UI::SettingsUI>();
     engine::TypeOf<AndroidNotificationController>();
+    engine::TypeOf<Utilities::NetworkReachability>();
 }
 
 }  // namespace Dorvane
