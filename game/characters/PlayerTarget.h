@@ -6,6 +6,8 @@
 #include "engine/events/Event.h"
 #include "game/flow/MissionCharacter.h"
 
+#include <cstdint>
+
 namespace engine {
 class SceneObject;
 }
@@ -20,6 +22,13 @@ public:
     virtual bool IsInCover() const = 0;
     // Raised for every shot of the player's weapon.
     virtual engine::Event<>& WeaponFiredEvent() = 0;
+    // Raised with true when the player starts scoping and false when he stops.
+    virtual engine::Event<bool>& ScopingEvent() = 0;
+    // An enemy's hit (PlayerHealth.DealDamage): false once the mission has failed.
+    virtual bool DealDamage(int amount, DamageType type) = 0;
+    // The vulnerability windows: whether a shot may hit now, and whether it must.
+    virtual bool CanBeShot() const = 0;
+    virtual bool MustGetHit() const = 0;
 };
 
 }  // namespace Dorvane::Characters

@@ -5,6 +5,9 @@
 #include "game/characters/AimIkUpdater.h"
 #include "game/characters/AlertController.h"
 #include "game/characters/AlertTriggers.h"
+#include "game/characters/EnemyHiveMind.h"
+#include "game/characters/GunAttackBehaviour.h"
+#include "game/characters/GunWeapon.h"
 #include "game/characters/MoveToTargetOnNavmesh.h"
 #include "game/characters/PatrollingBehaviour.h"
 #include "game/characters/SpotPlayerBehaviour.h"
@@ -116,6 +119,11 @@ void RegisterCharacterTypes() {
     engine::TypeOf<NavigationHelpers::MoveToTargetOnNavmesh>();
     engine::TypeOf<NavigationHelpers::NavmeshBasedMovementAnimationController>();
     engine::TypeOf<ActivateNavmesh>();
+    // the gun fight
+    engine::TypeOf<GunWeapon>();
+    engine::TypeOf<RangeAttackBehaviour>();
+    engine::TypeOf<GunAttackBehaviour>();
+    engine::TypeOf<EnemyHiveMind>();
 }
 
 }  // namespace Dorvane::Characters

@@ -122,7 +122,7 @@ void KillAllScript::RunTowards(Environment::Room& room, float dt) {
 
 void KillAllScript::Fight(Environment::Room& room, float dt) {
     shotCooldown -= dt;
-    if (shotCooldown > 0.0f) return;
+    if (shotCooldown > 0.0f || m_HoldFire) return;
     RoomRecord* record = Record(room);
     for (MissionCharacter* enemy : room.GetAllEnemies()) {
         auto* character = dynamic_cast<Characters::Character*>(enemy);
@@ -242,6 +242,10 @@ KillAllScript::RoomRecord* KillAllScript::Record(const Environment::Room& room) 
 // The challenges of the scene's list; kills and boss kills have no objective object and are counted
 // here, as the mission report does.
 void KillAllScript::CaptureObjectives() {
+    if (const ScriptedPlayer* body = player.Get()) {
+        endHealth = body->GetCurrentHealth();
+        endMaxHealth = body->GetMaxHealth();
+    }
     objectives = nlohmann::json::array();
     auto* manager = Objectives::ObjectiveManager::Instance();
     if (!manager) return;
@@ -286,7 +290,15 @@ nlohmann::json KillAllScript::Report() const {
         }
         roomList.push_back(entry);
     }
-    return {{"result", ResultName(result)}, {"rooms", roomList}, {"objectives", objectives}};
+    nlohmann::json report{{"result", ResultName(result)}, {"rooms", roomList}, {"objectives", objectives}};
+    if (const ScriptedPlayer* body = player.Get()) {
+        report["playerHealth"] = body->GetCurrentHealth();
+        report["playerMaxHealth"] = body->GetMaxHealth();
+    } else if (endHealth >= 0) {
+        report["playerHealth"] = endHealth;
+        report["playerMaxHealth"] = endMaxHealth;
+    }
+    return report;
 }
 
 }  // namespace Dorvane::Scripted

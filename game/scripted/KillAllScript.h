@@ -54,6 +54,7 @@ public:
     float m_RunSpeed = 8.0f;       // units per second of game time
     float m_ShotInterval = 0.4f;   // seconds of game time between shots
     int m_BulletDamage = 40;
+    bool m_HoldFire = false;  // the stand-in runs into the rooms but never fires
     float m_EyeHeight = 1.6f;
 
     void Update() override;
@@ -84,6 +85,8 @@ private:
     std::vector<RoomRecord> rooms;
     Result result = Result::Waiting;
     float shotCooldown = 0.0f;
+    int endHealth = -1;  // the stand-in's health when the mission ended
+    int endMaxHealth = 0;
     nlohmann::json objectives = nlohmann::json::array();
 };
 

@@ -45,7 +45,7 @@ public:
 
     // PlayerHealth.DealDamage: nothing once the mission has failed; otherwise the health takes the hit
     // and OnDamageReceived follows, whether or not the health let it through.
-    bool DealDamage(int amount, Characters::DamageType type);
+    bool DealDamage(int amount, Characters::DamageType type) override;
 
     Environment::Room* AssaultRoom() const { return assaultRoom.Get(); }
     bool IsRunning() const { return runMove; }
@@ -67,6 +67,11 @@ public:
     engine::SceneObject* Eye() const override { return eye.Get(); }
     bool IsInCover() const override { return m_InCover; }
     engine::Event<>& WeaponFiredEvent() override { return OnWeaponFired; }
+    engine::Event<bool>& ScopingEvent() override { return OnScoping; }
+    // Out of cover the stand-in can always be shot; nothing forces a hit.
+    bool CanBeShot() const override { return !m_InCover; }
+    bool MustGetHit() const override { return false; }
+    engine::Event<bool> OnScoping;
 
 private:
     engine::Ref<engine::SceneObject> eye;
