@@ -125,6 +125,9 @@ struct FieldCodec<KorvaKit::Utilities::SerializableDictionary<K, V>> {
             else if (it.key().empty() || it.key()[0] != '$') ctx.Fail("unknown member of a dictionary");
             ctx.PopField();
         }
+        // Built now for plain values, and again once the load's references are set: a Ref value is only
+        // filled in by the load's fix-ups.
+        ctx.AfterFixups([&out](engine::LoadContext&) { out.OnAfterDeserialize(); });
         const auto report = out.OnAfterDeserialize();
         if (report.duplicateKeys > 0)
             log::Warning("{}", ctx.Error(std::to_string(report.duplicateKeys) +

@@ -234,9 +234,8 @@ struct FieldCodec<std::optional<T>> {
             out.reset();
             return;
         }
-        T value{};
-        FieldCodec<T>::Read(v, value, ctx);
-        out = std::move(value);
+        out.emplace();  // in place: a deferred reference fix-up writes where it was read
+        FieldCodec<T>::Read(v, *out, ctx);
     }
     static Json Write(const std::optional<T>& v) { return v ? FieldCodec<T>::Write(*v) : Json(nullptr); }
 };

@@ -26,17 +26,29 @@ void LoadContext::Fail(const std::string& problem) const { throw Error(problem);
 
 void LoadContext::Defer(std::function<void(LoadContext&)> fixup) { m_fixups.push_back({m_path, m_fields, std::move(fixup)}); }
 
+void LoadContext::AfterFixups(std::function<void(LoadContext&)> hook) {
+    m_afterFixups.push_back({m_path, m_fields, std::move(hook)});
+}
+
 void LoadContext::RunFixups() {
     auto savedPath = m_path;
     auto savedFields = m_fields;
-    // Fix-ups may add more (a resolved reference loading an asset); index, don't iterate.
-    for (std::size_t i = 0; i < m_fixups.size(); ++i) {
-        m_path = m_fixups[i].path;
-        m_fields = m_fixups[i].fields;
-        auto run = std::move(m_fixups[i].run);
-        run(*this);
+    auto run = [this](std::vector<Fixup>& list) {
+        // Fix-ups may add more (a resolved reference loading an asset); index, don't iterate.
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            m_path = list[i].path;
+            m_fields = list[i].fields;
+            auto step = std::move(list[i].run);
+            step(*this);
+        }
+        list.clear();
+    };
+    while (!m_fixups.empty() || !m_afterFixups.empty()) {
+        run(m_fixups);
+        auto after = std::move(m_afterFixups);
+        m_afterFixups.clear();
+        run(after);
     }
-    m_fixups.clear();
     m_path = std::move(savedPath);
     m_fields = std::move(savedFields);
 }

@@ -42,8 +42,12 @@ public:
     [[noreturn]] void Fail(const std::string& problem) const;
     ContentError Error(const std::string& problem) const;
 
-    // A fix-up remembers the path and field it was made at, so its errors name them.
+    // A fix-up remembers the path and field it was made at, so its errors name them. It writes to the
+    // value the codec was handed, so codecs read in place, never into a temporary they copy from.
     void Defer(std::function<void(LoadContext&)> fixup);
+    // Runs once every fix-up has run: a value that derives state from what it read (a dictionary built
+    // from its stored lists of references) rebuilds it here.
+    void AfterFixups(std::function<void(LoadContext&)> hook);
     void RunFixups();
 
 private:
@@ -57,6 +61,7 @@ private:
     std::vector<std::string> m_path;
     std::vector<std::string> m_fields;
     std::vector<Fixup> m_fixups;
+    std::vector<Fixup> m_afterFixups;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/StaticReset.h"
+#include "engine/core/RefCodec.h"
 #include "engine/reflect/LoadContext.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +98,32 @@ TEST(SerializableDictionaryTest, BadStoredFormsNameTheFileAndField) {
     }
     EXPECT_THROW(Load(engine::Json::array()), engine::ContentError);
     EXPECT_THROW(Load(engine::Json::parse(R"({"keys":[]})")), engine::ContentError);
+}
+
+class Prize : public engine::Object {
+    DORVANE_OBJECT(Prize, engine::Object)
+};
+
+// Finds the one prize "t" as a data asset would be found.
+class PrizeShelf final : public engine::ReferenceResolver {
+public:
+    engine::Object* FindLocal(const std::string&) override { return nullptr; }
+    engine::Object* FindAsset(const std::string& id) override { return id == "t" ? &prize : nullptr; }
+    Prize prize;
+};
+
+// References are set by the load's fix-ups, after the codec returned: the pairs must see them.
+TEST(SerializableDictionaryTest, ReferenceValuesAreSetOnceTheLoadResolvesThem) {
+    using Schedule = SerializableDictionary<int, engine::Ref<Prize>>;
+    PrizeShelf shelf;
+    Schedule schedule;
+    engine::LoadContext ctx("assets/UnlockSchedule.json", &shelf);
+    engine::FieldCodec<Schedule>::Read(engine::Json::parse(R"({"keyData":[1, 4],"valueData":["t", null]})"), schedule, ctx);
+    ctx.RunFixups();
+    ASSERT_NE(schedule.Find(1), nullptr);
+    EXPECT_EQ(schedule.Find(1)->Get(), &shelf.prize);
+    ASSERT_NE(schedule.Find(4), nullptr);
+    EXPECT_FALSE(schedule.Find(4)->IsSet());
 }
 
 TEST(SerializableDictionaryTest, KeepsInsertionOrderThroughEditsAndTheStoredLists) {

@@ -2,6 +2,8 @@
 
 #include "engine/assets/JsonFile.h"
 
+#include <optional>
+
 namespace assets_test {
 namespace {
 
@@ -27,6 +29,18 @@ public:
             ++routineWakes;
             co_await engine::NextFrame{};
         }
+    }
+};
+
+// Optional references: the fix-up must reach the field itself, not a value the codec copied from.
+class OptionalLinks : public Component {
+    DORVANE_OBJECT(OptionalLinks, Component)
+public:
+    std::optional<Ref<SceneObject>> m_Target;
+    std::optional<Ref<Health>> m_Health;
+    std::optional<Ref<SceneObject>> m_Nothing;
+    static void Reflect(TypeBuilder<OptionalLinks>& t) {
+        t.Field("m_Target", &OptionalLinks::m_Target).Field("m_Health", &OptionalLinks::m_Health).Field("m_Nothing", &OptionalLinks::m_Nothing);
     }
 };
 
@@ -117,6 +131,21 @@ TEST_F(SceneLoad, SingleLoadReplacesOtherScenesButNotPersistentObjects) {
     EXPECT_EQ(Assets().LoadedSceneNames(), (Lines{"World1", "Mission1"}));
     EXPECT_EQ(world.ActiveScene()->Name(), "World1");  // an additive load keeps the active scene
     EXPECT_TRUE(keeper.IsAlive());
+}
+
+TEST_F(SceneLoad, OptionalReferencesResolveIntoTheFieldItself) {
+    (void)engine::TypeOf<OptionalLinks>();
+    Write("scenes/Links.scene.json", R"({"objects": [
+        {"name": "Links", "components": [{"$type": "OptionalLinks", "m_Target": "guard", "m_Health": "guard", "m_Nothing": null}]},
+        {"id": "guard", "name": "Guard", "components": [{"$type": "Health", "m_Max": 7}]}]})");
+    engine::Scene& scene = Assets().LoadScene("Links");
+    auto* links = scene.RootObjects()[0]->GetComponent<OptionalLinks>();
+    SceneObject* guard = scene.RootObjects()[1];
+    ASSERT_TRUE(links->m_Target.has_value());
+    EXPECT_EQ(links->m_Target->Get(), guard);
+    ASSERT_TRUE(links->m_Health.has_value());
+    EXPECT_EQ(links->m_Health->Get(), guard->GetComponent<Health>());
+    EXPECT_FALSE(links->m_Nothing.has_value());
 }
 
 // The Single load unloads the old scene inside the new scene's open batch: a deactivation made by the old

@@ -14,6 +14,14 @@ using Dorvane::Data::AttachmentData;
 using Dorvane::Data::AttachmentType;
 using Dorvane::Data::WeaponData;
 
+// The authored level → weapon schedule, held by a data asset as content would hold it.
+class UnlockScheduleHolder : public engine::DataAsset {
+    DORVANE_OBJECT(UnlockScheduleHolder, engine::DataAsset)
+public:
+    Dorvane::Data::WeaponUnlockSchedule m_Schedule;
+    static void Reflect(engine::TypeBuilder<UnlockScheduleHolder>& t) { t.Field("m_Schedule", &UnlockScheduleHolder::m_Schedule); }
+};
+
 class WeaponDataTest : public ProgressionTest {
 protected:
     WeaponData& Gun() { return Get<WeaponData>("Gun"); }
@@ -166,6 +174,14 @@ TEST_F(WeaponDataTest, RewardedWeaponIsBoughtPendingNewAndUnlocked) {
     EXPECT_EQ(store.GetInt("Gun_NewUnlocked"), 1);
     EXPECT_EQ(store.GetInt("Gun_unlocked"), 1);
     EXPECT_EQ(rewards.rewards, std::vector<std::string>{"Gun"});
+}
+
+TEST_F(WeaponDataTest, UnlockScheduleLoadsItsWeapons) {
+    (void)engine::TypeOf<UnlockScheduleHolder>();
+    Write("assets/UnlockSchedule.json", R"({"$type": "UnlockScheduleHolder", "m_Schedule": {"keyData": [3], "valueData": ["Gun"]}})");
+    auto& holder = Get<UnlockScheduleHolder>("UnlockSchedule");
+    ASSERT_NE(holder.m_Schedule.Find(3), nullptr);
+    EXPECT_EQ(holder.m_Schedule.Find(3)->Get(), &Gun());
 }
 
 }  // namespace
