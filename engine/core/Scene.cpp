@@ -18,21 +18,17 @@ void Scene::AddRoot(std::unique_ptr<SceneObject> object, int index) {
     object->m_parent = nullptr;
     if (index < 0 || static_cast<std::size_t>(index) >= m_roots.size()) m_roots.push_back(std::move(object));
     else m_roots.insert(m_roots.begin() + index, std::move(object));
-    RebuildRootView();
+    RootsChanged();
 }
 
 std::unique_ptr<SceneObject> Scene::TakeRoot(SceneObject& object) {
-    auto it = std::find_if(m_roots.begin(), m_roots.end(), [&object](auto& p) { return p.get() == &object; });
-    if (it == m_roots.end()) return nullptr;
+    // From the back: unloading and teardown take the last root each time.
+    auto it = std::find_if(m_roots.rbegin(), m_roots.rend(), [&object](auto& p) { return p.get() == &object; });
+    if (it == m_roots.rend()) return nullptr;
     auto owned = std::move(*it);
-    m_roots.erase(it);
-    RebuildRootView();
+    m_roots.erase(std::next(it).base());
+    RootsChanged();
     return owned;
-}
-
-void Scene::RebuildRootView() {
-    m_rootView.clear();
-    for (auto& r : m_roots) m_rootView.push_back(r.get());
 }
 
 }  // namespace engine

@@ -24,7 +24,8 @@ public:
     bool IsPersistent() const { return m_persistent; }
     World& GetWorld() const { return m_world; }
 
-    const std::vector<SceneObject*>& RootObjects() const { return m_rootView; }
+    // The live list of root objects (see ObjectList: changing it while iterating stops the game).
+    ObjectList RootObjects() const { return ObjectList(m_roots, m_rootGeneration, {"root objects of scene", &m_name}); }
     std::size_t ObjectCount() const;
 
     template <typename F>
@@ -38,7 +39,7 @@ private:
 
     void AddRoot(std::unique_ptr<SceneObject> object, int index = -1);
     std::unique_ptr<SceneObject> TakeRoot(SceneObject& object);
-    void RebuildRootView();
+    void RootsChanged() { ++m_rootGeneration; }
 
     World& m_world;
     std::string m_name;
@@ -46,7 +47,7 @@ private:
     bool m_loaded = false;
     bool m_persistent = false;
     std::vector<std::unique_ptr<SceneObject>> m_roots;
-    std::vector<SceneObject*> m_rootView;
+    std::uint64_t m_rootGeneration = 0;
 };
 
 }  // namespace engine

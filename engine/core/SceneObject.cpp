@@ -62,9 +62,8 @@ bool SceneObject::IsChildOf(const SceneObject& ancestor) const {
     return false;
 }
 
-void SceneObject::RebuildChildView() {
-    m_childView.clear();
-    for (auto& c : m_children) m_childView.push_back(c.get());
+void SceneObject::DestroyChildren() {
+    if (m_scene) m_scene->GetWorld().DestroyChildren(*this);
 }
 
 void SceneObject::SetSceneRecursive(Scene* scene) {
@@ -83,10 +82,10 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
     std::unique_ptr<SceneObject> self;
     if (m_parent) {
         auto& siblings = m_parent->m_children;
-        auto it = std::find_if(siblings.begin(), siblings.end(), [this](auto& p) { return p.get() == this; });
+        auto it = std::find_if(siblings.rbegin(), siblings.rend(), [this](auto& p) { return p.get() == this; });
         self = std::move(*it);
-        siblings.erase(it);
-        m_parent->RebuildChildView();
+        siblings.erase(std::next(it).base());
+        m_parent->ChildrenChanged();
     } else if (m_scene) {
         self = m_scene->TakeRoot(*this);
     }
@@ -96,7 +95,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
     m_parent = parent;
     if (parent) {
         parent->m_children.push_back(std::move(self));
-        parent->RebuildChildView();
+        parent->ChildrenChanged();
     } else if (newScene) {
         newScene->AddRoot(std::move(self));
     }
@@ -121,9 +120,10 @@ void SceneObject::NotifyPlaceChanged(SceneObject* previousParent) {
 }
 
 int SceneObject::SiblingIndex() const {
-    const auto& siblings = m_parent ? m_parent->m_childView : (m_scene ? m_scene->RootObjects() : m_childView);
-    auto it = std::find(siblings.begin(), siblings.end(), this);
-    return it == siblings.end() ? 0 : static_cast<int>(it - siblings.begin());
+    const auto* siblings = m_parent ? &m_parent->m_children : (m_scene ? &m_scene->m_roots : nullptr);
+    if (!siblings) return 0;
+    auto it = std::find_if(siblings->begin(), siblings->end(), [this](auto& p) { return p.get() == this; });
+    return it == siblings->end() ? 0 : static_cast<int>(it - siblings->begin());
 }
 
 void SceneObject::SetSiblingIndex(int index) {
@@ -137,10 +137,10 @@ void SceneObject::SetSiblingIndex(int index) {
     };
     if (m_parent) {
         move(m_parent->m_children);
-        m_parent->RebuildChildView();
+        m_parent->ChildrenChanged();
     } else if (m_scene) {
         move(m_scene->m_roots);
-        m_scene->RebuildRootView();
+        m_scene->RootsChanged();
     }
     NotifyPlaceChanged(m_parent);
 }

@@ -2,6 +2,7 @@
 // SceneObject: a named node of a scene with a transform, a tag, a physics layer, an active flag, child
 // objects and components. Objects own their children and components.
 #include "engine/core/Component.h"
+#include "engine/core/ObjectList.h"
 #include "engine/core/Transform.h"
 
 #include <memory>
@@ -42,7 +43,8 @@ public:
 
     // hierarchy
     SceneObject* Parent() const { return m_parent; }
-    const std::vector<SceneObject*>& Children() const { return m_childView; }
+    // The live list of children (see ObjectList: changing it while iterating stops the game).
+    ObjectList Children() const { return ObjectList(m_children, m_childGeneration, {"children of object", &m_name}); }
     std::size_t ChildCount() const { return m_children.size(); }
     SceneObject* Child(std::size_t index) const { return index < m_children.size() ? m_children[index].get() : nullptr; }
     SceneObject* FindChild(std::string_view name) const;   // direct child; "a/b" walks down
@@ -55,6 +57,9 @@ public:
     void SetAsLastSibling();
     void SetAsFirstSibling();
     bool IsChildOf(const SceneObject& ancestor) const;
+    // Destroys every child at once, as DestroyImmediate would each (hooks now, memory at the end of the
+    // frame), in one pass over the list: a list screen clears its cells this way before refilling them.
+    void DestroyChildren();
 
     Scene* GetScene() const { return m_scene; }
     World& GetWorld() const;
@@ -137,7 +142,7 @@ private:
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->m_destroyed) out.push_back(t);
         for (const auto& child : m_children) child->CollectInChildren<T>(out, includeInactive);
     }
-    void RebuildChildView();
+    void ChildrenChanged() { ++m_childGeneration; }
     void NotifyPlaceChanged(SceneObject* previousParent);
     void SetSceneRecursive(Scene* scene);
 
@@ -151,7 +156,7 @@ private:
     SceneObject* m_parent = nullptr;
     Scene* m_scene = nullptr;
     std::vector<std::unique_ptr<SceneObject>> m_children;
-    std::vector<SceneObject*> m_childView;
+    std::uint64_t m_childGeneration = 0;
     std::vector<std::unique_ptr<Component>> m_components;
 };
 

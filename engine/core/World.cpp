@@ -28,8 +28,7 @@ World::World()
 World::~World() {
     // Tear every scene down with its hooks, the persistent one last, then free everything.
     for (auto it = m_sceneView.rbegin(); it != m_sceneView.rend(); ++it) {
-        Scene& scene = **it;
-        while (!scene.m_roots.empty()) DestroyImmediate(*scene.m_roots.back());
+        DestroyRoots(**it);
     }
     m_routines->StopEverything();
     m_objectGraveyard.clear();
@@ -75,7 +74,7 @@ void World::MarkSceneLoaded(Scene& scene) { scene.m_loaded = true; }
 void World::UnloadScene(Scene& scene) {
     if (scene.IsPersistent()) return;
     for (auto& entry : m_systems) entry.system->OnSceneUnloading(scene);
-    while (!scene.m_roots.empty()) DestroyImmediate(*scene.m_roots.back());
+    DestroyRoots(scene);
     scene.m_loaded = false;
     auto it = std::find_if(m_scenes.begin(), m_scenes.end(), [&scene](auto& s) { return s.get() == &scene; });
     m_sceneView.erase(std::find(m_sceneView.begin(), m_sceneView.end(), &scene));
@@ -97,7 +96,7 @@ SceneObject& World::Place(std::unique_ptr<SceneObject> object, SceneObject* pare
     if (parent) {
         object->m_parent = parent;
         parent->m_children.push_back(std::move(object));
-        parent->RebuildChildView();
+        parent->ChildrenChanged();
         ref.SetSceneRecursive(parent->m_scene);
     } else {
         Scene* target = scene ? scene : (m_active ? m_active : m_persistent);
@@ -345,13 +344,14 @@ void World::DestroyImmediate(SceneObject& object) {
     // Detach and keep the memory until the end of the frame: a hook on the stack may still run.
     std::unique_ptr<SceneObject> owned;
     if (object.m_parent) {
+        // From the back: the last child is the one most often removed.
         auto& siblings = object.m_parent->m_children;
-        auto it = std::find_if(siblings.begin(), siblings.end(), [&object](auto& p) { return p.get() == &object; });
-        if (it != siblings.end()) {
+        auto it = std::find_if(siblings.rbegin(), siblings.rend(), [&object](auto& p) { return p.get() == &object; });
+        if (it != siblings.rend()) {
             owned = std::move(*it);
-            siblings.erase(it);
+            siblings.erase(std::next(it).base());
         }
-        object.m_parent->RebuildChildView();
+        object.m_parent->ChildrenChanged();
     } else if (object.m_scene) {
         owned = object.m_scene->TakeRoot(object);
     }
@@ -359,6 +359,44 @@ void World::DestroyImmediate(SceneObject& object) {
         owned->m_parent = nullptr;
         m_objectGraveyard.push_back(std::move(owned));
     }
+}
+
+void World::DestroyRoots(Scene& scene) {
+    // Last first, so each removal is at the back of the list.
+    while (!scene.m_roots.empty()) {
+        SceneObject& last = *scene.m_roots.back();
+        if (last.IsAlive()) {
+            DestroyImmediate(last);
+            continue;
+        }
+        // Torn down already and waiting for its sweep (a destroy hook unloading the scene).
+        m_objectGraveyard.push_back(std::move(scene.m_roots.back()));
+        scene.m_roots.pop_back();
+        scene.RootsChanged();
+    }
+}
+
+void World::DestroyChildren(SceneObject& parent) {
+    std::vector<Ref<SceneObject>> children(parent.m_children.size());
+    for (std::size_t i = 0; i < children.size(); ++i) children[i].Reset(parent.m_children[i].get());
+    for (auto& ref : children)
+        if (SceneObject* child = ref.Get(); child && child->m_parent == &parent) TearDown(*child);
+    SweepDestroyed(parent.m_children);
+    parent.ChildrenChanged();
+}
+
+void World::SweepDestroyed(std::vector<std::unique_ptr<SceneObject>>& list) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i]->IsAlive()) {
+            if (kept != i) list[kept] = std::move(list[i]);
+            ++kept;
+        } else {
+            list[i]->m_parent = nullptr;
+            m_objectGraveyard.push_back(std::move(list[i]));
+        }
+    }
+    list.resize(kept);
 }
 
 void World::DestroyImmediate(Component& component) {
@@ -389,9 +427,34 @@ void World::ProcessDestroyQueue() {
         std::vector<PendingDestroy> later;
         for (auto& entry : m_destroyQueue) (entry.at <= now + 1e-9 ? due : later).push_back(std::move(entry));
         m_destroyQueue = std::move(later);
+        // Every due object is torn down first and their lists swept once after, so destroying many
+        // siblings costs one pass over their parent's list rather than one per sibling.
+        std::vector<Ref<SceneObject>> torn;
         for (auto& entry : due) {
-            if (SceneObject* o = entry.object.Get()) DestroyImmediate(*o);
+            if (SceneObject* o = entry.object.Get()) {
+                TearDown(*o);
+                torn.push_back(std::move(entry.object));
+            }
             if (Component* c = entry.component.Get()) DestroyImmediate(*c);
+        }
+        std::vector<SceneObject*> parents;
+        std::vector<Scene*> scenes;
+        for (auto& ref : torn) {
+            SceneObject* o = ref.Peek();  // dead, but its memory is held by its list until swept
+            if (o->m_parent) parents.push_back(o->m_parent);
+            else if (o->m_scene) scenes.push_back(o->m_scene);
+        }
+        std::sort(parents.begin(), parents.end());
+        parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+        std::sort(scenes.begin(), scenes.end());
+        scenes.erase(std::unique(scenes.begin(), scenes.end()), scenes.end());
+        for (SceneObject* parent : parents) {
+            SweepDestroyed(parent->m_children);
+            parent->ChildrenChanged();
+        }
+        for (Scene* scene : scenes) {
+            SweepDestroyed(scene->m_roots);
+            scene->RootsChanged();
         }
     }
     if (m_iterating == 0) {

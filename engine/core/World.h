@@ -68,6 +68,8 @@ public:
     // At once: hooks run now; memory is freed at the end of the frame.
     void DestroyImmediate(SceneObject& object);
     void DestroyImmediate(Component& component);
+    // Every child of `parent` at once, in one pass (SceneObject::DestroyChildren).
+    void DestroyChildren(SceneObject& parent);
     // Moves the object's root to the persistent scene.
     void DontDestroyOnLoad(SceneObject& object);
 
@@ -146,6 +148,9 @@ private:
     void TearDown(SceneObject& object);
     void TearDownComponent(Component& component);
     void ProcessDestroyQueue();
+    // Moves the torn-down members of the list to the graveyard in one pass.
+    void SweepDestroyed(std::vector<std::unique_ptr<SceneObject>>& list);
+    void DestroyRoots(Scene& scene);
 
     Time m_time;
     std::unique_ptr<RoutineScheduler> m_routines;
