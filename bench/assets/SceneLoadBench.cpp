@@ -1,5 +1,6 @@
 // Loading content into a world: a 2,000-object scene (rooms of bandits with components and
-// references across the file) read, built and woken, then unloaded; and cloning a live object tree.
+// references across the file) read, built and woken, then unloaded; cloning a live object tree; and
+// spawning from a template by key.
 #include "engine/assets/AssetSystem.h"
 #include "engine/base/Log.h"
 #include "engine/core/World.h"
@@ -74,6 +75,10 @@ struct Pack {
         std::filesystem::create_directories(folder / "content" / "scenes");
         std::ofstream(folder / "content" / "catalog.json") << "{}";
         std::ofstream(folder / "content" / "scenes" / "Big.scene.json") << MakeScene().dump();
+        std::filesystem::create_directories(folder / "content" / "templates");
+        engine::Json room = MakeScene()["objects"][0];
+        room["children"][2]["components"][1]["m_Partner"] = "hp0";  // keep every reference inside the file
+        std::ofstream(folder / "content" / "templates" / "Room.json") << room.dump();
         settings.contentFolder = folder / "content";
         settings.cacheFolder = folder / "cache";
     }
@@ -121,5 +126,23 @@ void CloneLiveRoom(benchmark::State& state) {
     }
 }
 BENCHMARK(CloneLiveRoom)->Unit(benchmark::kMicrosecond);
+
+// Spawning by key from a template nobody holds (impacts, casings): the file must not be read each time.
+void InstantiateUnheldTemplate(benchmark::State& state) {
+    engine::log::SetConsoleEnabled(false);
+    Pack pack;
+    engine::World world;
+    auto& assets = world.AddSystem<engine::AssetSystem>(world, pack.settings);
+    world.CreateScene("Bench");
+    for (auto _ : state) {
+        engine::SceneObject* spawned = assets.Instantiate("Room");
+        benchmark::DoNotOptimize(spawned);
+        state.PauseTiming();
+        world.DestroyImmediate(*spawned);
+        world.Frame(1.0 / 60.0);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(InstantiateUnheldTemplate)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

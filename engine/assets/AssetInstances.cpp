@@ -82,7 +82,8 @@ SceneObject& AssetSystem::Build(const Json& root, const std::string& file, const
         throw ContentError(file, "", "", "the parent to create it under has been destroyed");
     ObjectBuilder builder(
         world, file, [this](const std::string& id, LoadContext& ctx) { return AssetForReference(id, ctx); },
-        [this](const std::string& key) { return KnowsAddress(key); });
+        [this](const std::string& key) { return KnowsAddress(key); },
+        [this](const std::string& key, LoadContext& ctx) { return TemplateForNesting(key, ctx); });
     if (clone) builder.SetCloneSources(clone->originals);
     SceneObject* result = nullptr;
     builder.Commit([&] {
@@ -118,8 +119,31 @@ SceneObject& AssetSystem::InstantiateChecked(const std::string& templateKey, con
                                                          ", not an object template");
     if (auto it = templates.find(address->display); it != templates.end())
         return InstantiateChecked(*it->second.asset, placement);
-    auto loaded = ReadTemplate(*address);
-    return InstantiateChecked(*loaded, placement);
+    return InstantiateChecked(ParsedTemplate(*address), placement);
+}
+
+const ObjectTemplate* AssetSystem::TemplateForNesting(const std::string& key, LoadContext& ctx) {
+    std::string error;
+    auto address = Resolve(key, error);
+    if (!address) ctx.Fail(error);
+    if (address->kind != ContentKind::Template)
+        ctx.Fail("\"" + key + "\" is a " + std::string(ContentKindName(address->kind)) + ", not an object template");
+    if (auto it = templates.find(address->display); it != templates.end()) return it->second.asset.get();
+    return &ParsedTemplate(*address);
+}
+
+const ObjectTemplate& AssetSystem::ParsedTemplate(const Address& address) {
+    // A spawn by key of a template nobody holds (impacts, casings) must not read and parse its file
+    // each time; the file's stamp still tells a rewritten file (tools, tests) from the one read.
+    std::error_code ec;
+    const auto written = std::filesystem::last_write_time(address.path, ec);
+    const std::uintmax_t size = ec ? 0 : std::filesystem::file_size(address.path, ec);
+    auto it = parsedTemplates.find(address.display);
+    if (!ec && it != parsedTemplates.end() && it->second.written == written && it->second.size == size) return *it->second.asset;
+    auto parsed = ReadTemplate(address);  // throws the file's own error when it cannot be read
+    ParsedFile& entry = parsedTemplates[address.display];
+    entry = ParsedFile{std::move(parsed), ec ? std::filesystem::file_time_type{} : written, ec ? 0 : size};
+    return *entry.asset;
 }
 
 SceneObject& AssetSystem::InstantiateChecked(const ObjectTemplate& source, const Placement& placement) {

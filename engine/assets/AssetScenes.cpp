@@ -38,7 +38,8 @@ Scene& AssetSystem::Activate(const std::string& sceneName, const Json& root, con
     Scene& scene = world.CreateScene(sceneName);
     ObjectBuilder builder(
         world, display, [this](const std::string& id, LoadContext& ctx) { return AssetForReference(id, ctx); },
-        [this](const std::string& key) { return KnowsAddress(key); });
+        [this](const std::string& key) { return KnowsAddress(key); },
+        [this](const std::string& key, LoadContext& ctx) { return TemplateForNesting(key, ctx); });
     try {
         // The new scene is fully read before the old ones go, so a broken file leaves them standing;
         // the old scenes' destroy hooks still run before the new scene's Awake.

@@ -119,7 +119,8 @@ public:
     bool ReleaseInstance(SceneObject* instance);
     // Holders of a loaded template or data asset (0: not held).
     int ReferenceCount(const std::string& key) const;
-    // Whether a template is in memory.
+    // Whether a template is held in memory by a handle. (Templates instantiated by key without a
+    // handle are kept parsed apart from these, so a spawn does not read its file again.)
     bool IsTemplateLoaded(const std::string& key) const;
     std::size_t PendingOperationCount() const { return operations.size() + sceneLoads.size(); }
 
@@ -199,6 +200,9 @@ private:
     Object& Acquire(const Address& address, Holdings& holdings);
     void DropHoldings(Holdings& holdings);
     SceneObject& Build(const Json& root, const std::string& file, const Placement& placement, const ObjectSnapshot* clone);
+    const ObjectTemplate& ParsedTemplate(const Address& address);
+    // A template named inside another file (a template child naming a template).
+    const ObjectTemplate* TemplateForNesting(const std::string& key, LoadContext& ctx);
     void PruneDeadInstances();
 
     // operations
@@ -229,6 +233,12 @@ private:
     std::map<std::string, ContentError> failedAssets;
 
     std::map<std::string, HeldTemplate> templates;
+    struct ParsedFile {
+        std::unique_ptr<ObjectTemplate> asset;
+        std::filesystem::file_time_type written;
+        std::uintmax_t size = 0;
+    };
+    std::map<std::string, ParsedFile> parsedTemplates;  // by display path; re-read when the file changes
     std::map<std::uint64_t, Holdings> holdings;  // by operation id, for handles that hold something
     std::vector<std::unique_ptr<Operation>> operations;
     std::vector<std::unique_ptr<SceneLoad>> sceneLoads;

@@ -3,12 +3,18 @@
 #include "engine/core/World.h"
 #include "engine/reflect/FieldCodec.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace engine {
 
-ObjectBuilder::ObjectBuilder(World& target, std::string file, AssetLookup findAsset, AddressCheck knowsAddress)
-    : world(target), ctx(std::move(file), this), assets(std::move(findAsset)), addresses(std::move(knowsAddress)) {}
+ObjectBuilder::ObjectBuilder(World& target, std::string file, AssetLookup findAsset, AddressCheck knowsAddress,
+                             TemplateLookup findTemplate)
+    : world(target),
+      ctx(std::move(file), this),
+      assets(std::move(findAsset)),
+      addresses(std::move(knowsAddress)),
+      templates(std::move(findTemplate)) {}
 
 void ObjectBuilder::Commit(const std::function<void()>& build, const std::function<void()>& beforeWake, bool keep) {
     world.BeginBatch();
@@ -33,6 +39,7 @@ void ObjectBuilder::Commit(const std::function<void()>& build, const std::functi
 
 SceneObject& ObjectBuilder::Build(const Json& node, SceneObject* parent, Scene* scene) {
     if (!node.is_object()) ctx.Fail("expected an object, got " + detail::JsonKind(node));
+    if (node.contains("template")) return BuildFromTemplate(node, parent, scene);
     std::string name = "Object";
     if (auto it = node.find("name"); it != node.end()) {
         ctx.PushField("name");
@@ -46,10 +53,86 @@ SceneObject& ObjectBuilder::Build(const Json& node, SceneObject* parent, Scene* 
 
     const Json* components = nullptr;
     const Json* children = nullptr;
+    ReadObjectKeys(object, node, components, children);
+
+    // Components join while the object is still detached, so placing it is the one step the world sees.
+    if (components)
+        for (std::size_t i = 0; i < components->size(); ++i) ReadComponent(object, (*components)[i], i);
+
+    const bool top = depth == 0;
+    SceneObject& placed = world.Place(std::move(owned), parent, scene);
+    if (top) roots.emplace_back(&placed);
+
+    if (children) {
+        ++depth;
+        for (std::size_t i = 0; i < children->size(); ++i) {
+            const Json& child = (*children)[i];
+            if (!child.is_object()) {
+                ctx.PushField("children[" + std::to_string(i) + "]");
+                detail::WrongKind(ctx, "an object", child);
+            }
+            Build(child, &placed, nullptr);
+        }
+        --depth;
+    }
+    ctx.PopPath();
+    return placed;
+}
+
+SceneObject& ObjectBuilder::BuildFromTemplate(const Json& node, SceneObject* parent, Scene* scene) {
+    ctx.PushField("template");
+    const Json& keyValue = node["template"];
+    if (!keyValue.is_string() || keyValue.get<std::string>().empty()) ctx.Fail("expected a template key (non-empty string)");
+    const std::string key = keyValue.get<std::string>();
+    const ObjectTemplate* source = templates ? templates(key, ctx) : nullptr;
+    if (!source) ctx.Fail("no template \"" + key + "\"");
+    if (source->File() == ctx.File() || std::find(including.begin(), including.end(), source->File()) != including.end())
+        ctx.Fail("template \"" + key + "\" includes itself");
+    ctx.PopField();
+
+    // Its own builder: the template's ids are its own (it may be included twice), its references
+    // resolve inside it, and its batch nests in this one so nothing wakes before the whole file is read.
+    ObjectBuilder inner(world, source->File(), assets, addresses, templates);
+    inner.including = including;
+    inner.including.push_back(ctx.File());
+    SceneObject* placed = nullptr;
+    inner.Commit([&] { placed = &inner.Build(source->Root(), parent, scene); });
+    if (depth == 0) roots.emplace_back(placed);
+
+    std::string name = placed->Name();
+    if (auto it = node.find("name"); it != node.end()) {
+        ctx.PushField("name");
+        FieldCodec<std::string>::Read(*it, name, ctx);
+        ctx.PopField();
+        placed->SetName(name);
+    }
+    ctx.PushPath(name);
+    const Json* components = nullptr;
+    const Json* children = nullptr;
+    ReadObjectKeys(*placed, node, components, children);
+    if (components)
+        for (std::size_t i = 0; i < components->size(); ++i) ReadComponent(*placed, (*components)[i], i);
+    if (children) {
+        ++depth;
+        for (std::size_t i = 0; i < children->size(); ++i) {
+            const Json& child = (*children)[i];
+            if (!child.is_object()) {
+                ctx.PushField("children[" + std::to_string(i) + "]");
+                detail::WrongKind(ctx, "an object", child);
+            }
+            Build(child, placed, nullptr);
+        }
+        --depth;
+    }
+    ctx.PopPath();
+    return *placed;
+}
+
+void ObjectBuilder::ReadObjectKeys(SceneObject& object, const Json& node, const Json*& components, const Json*& children) {
     for (auto it = node.begin(); it != node.end(); ++it) {
         const std::string& key = it.key();
         const Json& value = it.value();
-        if (key == "name" || key == "$comment") continue;
+        if (key == "name" || key == "template" || key == "$comment") continue;
         ctx.PushField(key);
         if (key == "id") {
             if (!value.is_string() || value.get<std::string>().empty()) ctx.Fail("expected a non-empty id string");
@@ -90,29 +173,6 @@ SceneObject& ObjectBuilder::Build(const Json& node, SceneObject* parent, Scene* 
         }
         ctx.PopField();
     }
-
-    // Components join while the object is still detached, so placing it is the one step the world sees.
-    if (components)
-        for (std::size_t i = 0; i < components->size(); ++i) ReadComponent(object, (*components)[i], i);
-
-    const bool top = depth == 0;
-    SceneObject& placed = world.Place(std::move(owned), parent, scene);
-    if (top) roots.emplace_back(&placed);
-
-    if (children) {
-        ++depth;
-        for (std::size_t i = 0; i < children->size(); ++i) {
-            const Json& child = (*children)[i];
-            if (!child.is_object()) {
-                ctx.PushField("children[" + std::to_string(i) + "]");
-                detail::WrongKind(ctx, "an object", child);
-            }
-            Build(child, &placed, nullptr);
-        }
-        --depth;
-    }
-    ctx.PopPath();
-    return placed;
 }
 
 void ObjectBuilder::ReadComponent(SceneObject& object, const Json& node, std::size_t index) {

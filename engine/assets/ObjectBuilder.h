@@ -6,7 +6,12 @@
 // {"objects": [...]}. The builder works inside an open World batch (Commit opens it): objects are created
 // in file order, references are resolved once every object exists, and only then does the batch end and
 // Awake run in file order. A failure destroys what was placed before any hook has run.
+//
+// An object may name a template ({"template": "Scope_Red", "name": "Scope", "position": [...]}): it is
+// built from that template, inside the same batch, with the template's own ids and references; the
+// node's object keys then override the template root's, and its components and children are added.
 #include "engine/assets/AssetReference.h"
+#include "engine/assets/ObjectTemplate.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/LoadContext.h"
 #include "engine/reflect/TypeInfo.h"
@@ -28,8 +33,12 @@ public:
     // A data asset by id, loading it if needed; nullptr when no such asset exists. May fail through ctx.
     using AssetLookup = std::function<Object*(const std::string& id, LoadContext& ctx)>;
     using AddressCheck = std::function<bool(const std::string& keyOrLabel)>;
+    // A template by key, for objects that name one; nullptr when the key names no template. May fail
+    // through ctx.
+    using TemplateLookup = std::function<const ObjectTemplate*(const std::string& key, LoadContext& ctx)>;
 
-    ObjectBuilder(World& target, std::string file, AssetLookup findAsset = {}, AddressCheck knowsAddress = {});
+    ObjectBuilder(World& target, std::string file, AssetLookup findAsset = {}, AddressCheck knowsAddress = {},
+                  TemplateLookup findTemplate = {});
     ObjectBuilder(const ObjectBuilder&) = delete;
     ObjectBuilder& operator=(const ObjectBuilder&) = delete;
 
@@ -62,6 +71,9 @@ public:
 
 private:
     void Register(const std::string& id, Object& object);
+    // Reads the object keys of `node` onto `object`; components and children are returned for later.
+    void ReadObjectKeys(SceneObject& object, const Json& node, const Json*& components, const Json*& children);
+    SceneObject& BuildFromTemplate(const Json& node, SceneObject* parent, Scene* scene);
     void ReadComponent(SceneObject& object, const Json& node, std::size_t index);
     void ResolveReferences();
     void Rollback();
@@ -70,6 +82,8 @@ private:
     LoadContext ctx;
     AssetLookup assets;
     AddressCheck addresses;
+    TemplateLookup templates;
+    std::vector<std::string> including;  // template files this one is being built inside, outermost first
     std::unordered_map<std::string, Object*> ids;
     std::vector<Object*> created;
     std::vector<Ref<SceneObject>> roots;

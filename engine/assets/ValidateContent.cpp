@@ -39,7 +39,8 @@ void AssetSystem::CheckSceneFile(const std::filesystem::path& path,
     Scene& scratch = world.CreateScene("check:" + display);
     ObjectBuilder builder(
         world, display, [this](const std::string& id, LoadContext& ctx) { return AssetForReference(id, ctx); },
-        [this](const std::string& key) { return KnowsAddress(key); });
+        [this](const std::string& key) { return KnowsAddress(key); },
+        [this](const std::string& key, LoadContext& ctx) { return TemplateForNesting(key, ctx); });
     try {
         builder.Commit([&] { builder.BuildScene(root, scratch); }, [&] { if (inspect) inspect(scratch, display); }, false);
     } catch (...) {
@@ -56,7 +57,8 @@ void AssetSystem::CheckTemplateFile(const std::filesystem::path& path) {
     Scene& scratch = world.CreateScene("check:" + display);
     ObjectBuilder builder(
         world, display, [this](const std::string& id, LoadContext& ctx) { return AssetForReference(id, ctx); },
-        [this](const std::string& key) { return KnowsAddress(key); });
+        [this](const std::string& key) { return KnowsAddress(key); },
+        [this](const std::string& key, LoadContext& ctx) { return TemplateForNesting(key, ctx); });
     try {
         builder.Commit([&] { builder.Build(root, nullptr, &scratch); }, {}, false);
     } catch (...) {
