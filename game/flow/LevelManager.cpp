@@ -249,28 +249,53 @@ bool LevelManager::PlayLevel(int levelNumber) {
         engine::log::Error("LevelManager: there is no level {} (levels 1 to {})", levelNumber, LevelCount());
         return false;
     }
+    const Selection before = CurrentSelection();
     _currentLevelIndex = levelNumber - 1;
     _currentLevelNumber = levelNumber;
     _totalLevelCompletes = std::max(_totalLevelCompletes, levelNumber - 1);
-    LoadAppropriateLevel();
-    return true;
+    if (LoadAppropriateLevel()) return true;
+    // The running load goes on with the level it was asked for; this request leaves no trace.
+    Restore(before);
+    return false;
 }
 
-void LevelManager::ReplayCurrentLevel() {
+bool LevelManager::ReplayCurrentLevel() {
+    const Selection before = CurrentSelection();
     _currentLevelNumber = _currentLevelIndex + 1;
-    LoadAppropriateLevel();
+    if (LoadAppropriateLevel()) return true;
+    Restore(before);
+    return false;
 }
 
-void LevelManager::LoadAppropriateLevel() {
+bool LevelManager::LoadAppropriateLevel() {
     const LevelData* level = GetCurrentLevelData();
     if (!level) {
         engine::log::Error("LevelManager: no level at index {}", _currentLevelIndex);
-        return;
+        return false;
+    }
+    SceneLoader* loader = SceneLoader::Instance;
+    if (!loader) {
+        // Without scenes (the counters' own tests, tools) the selection is all there is to do.
+        engine::log::Error("LevelManager: no scene loader to load level {}", level->Number);
+        return true;
+    }
+    if (loader->IsLoading()) {
+        engine::log::Warning("LevelManager: level {} refused, a scene change is already running", level->Number);
+        return false;
     }
     if (_currentLevelIndex < _totalLevelCompletes && ObjectiveCompletedCount(_currentLevelIndex) <= 2)
         if (AnalyticsController* analytics = AnalyticsController::Instance) analytics->ReplayingForObjective();
-    if (SceneLoader* loader = SceneLoader::Instance) loader->LoadLevel(level->WorldSceneRef, level->PrimarySceneRef);
-    else engine::log::Error("LevelManager: no scene loader to load level {}", level->Number);
+    return loader->LoadLevel(level->WorldSceneRef, level->PrimarySceneRef);
+}
+
+LevelManager::Selection LevelManager::CurrentSelection() const {
+    return {_currentLevelIndex, _currentLevelNumber, _totalLevelCompletes};
+}
+
+void LevelManager::Restore(const Selection& selection) {
+    _currentLevelIndex = selection.index;
+    _currentLevelNumber = selection.number;
+    _totalLevelCompletes = selection.totalCompleted;
 }
 
 void LevelManager::SkipLevelWithAnalytics(Data::WeaponClass weaponClass) {

@@ -85,10 +85,12 @@ public:
 
     // ---- progression ----
     void SetTotalLevelCompleted(int count);
-    // False (nothing loads) for a number outside 1..LevelCount().
+    // False when the request is refused: a number outside 1..LevelCount() or a scene change already
+    // running. A refused request changes nothing. Without a scene loader the level is only selected.
     bool PlayLevel(int levelNumber);
-    void ReplayCurrentLevel();
-    void LoadAppropriateLevel();
+    bool ReplayCurrentLevel();
+    // Hands the current level to the scene loader; false when the loader refuses it.
+    bool LoadAppropriateLevel();
     void SkipLevelWithAnalytics(Data::WeaponClass weaponClass);
     void SkipCurrentLevel();
     void SetLevelNumber(int levelNumber);
@@ -122,6 +124,13 @@ public:
     static void Reflect(engine::TypeBuilder<LevelManager>& t);
 
 private:
+    struct Selection {
+        int index;
+        int number;
+        int totalCompleted;
+    };
+    Selection CurrentSelection() const;
+    void Restore(const Selection& selection);
     void RemoveBonusLevelCheat();
     void RemoveSpecialWeaponCheat();
     double Now() const;

@@ -185,6 +185,25 @@ TEST(MissionLoad, ASecondRequestDuringALoadIsRefusedAndTheFirstCompletes) {
     EXPECT_FALSE(SceneTransition::Instance->m_Canvas->GetObject().ActiveSelf());
 }
 
+TEST(MissionLoad, ASecondMissionRequestDuringALoadIsRefusedAndTheWinCreditsTheLoadedLevel) {
+    engine::LogCapture log;
+    GameRun run;
+    ASSERT_TRUE(run.BootToMenu());
+    LevelManager& levels = *LevelManager::Instance;
+    ASSERT_TRUE(levels.PlayLevel(3));
+    run.H().Step();
+    EXPECT_FALSE(levels.PlayLevel(5));
+    EXPECT_FALSE(levels.ReplayCurrentLevel());
+    EXPECT_EQ(levels.CurrentLevelNumber(), 3);
+    EXPECT_EQ(levels.CurrentLevelIndex(), 2);
+    EXPECT_EQ(levels.TotalLevelCompleted(), 2);
+    ASSERT_TRUE(run.RunUntilSettled());
+    EXPECT_EQ(run.Scenes().back(), "Mission_03");
+    levels.LevelCompleted(Dorvane::Data::WeaponClass::Rifle);
+    EXPECT_EQ(run.H().GetEngine().Prefs().GetInt(LevelManager::kTotalLevelCompletedKey, -1), 3);
+    EXPECT_EQ(levels.CurrentLevelNumber(), 4);
+}
+
 TEST(MissionLoad, AHoldThatIsNeverReleasedTimesOut) {
     engine::LogCapture log;
     GameRun run;
