@@ -176,6 +176,7 @@ void Room::RoomReached() {
     }
     LevelController* controller = LevelController::Instance();
     if (controller) {
+        revived = controller->OnMissionRevived.Subscribe([this] { CheckIfRoomIsCompleted(); });
         if (IsLastRoom())
             deadEnemies = controller->OnTotalDeadEnemyChanged.Subscribe([this] { CheckIfRoomIsCompleted(); });
         controller->RoomReached(*this);
@@ -193,14 +194,25 @@ void Room::CheckIfRoomIsCompleted() {
     completionDelay = engine::Tweens::DelayedCall(0.2f, [this] { CompleteRoom(); }).SetLink(Life());
 }
 
+bool Room::LostToAHostage() const {
+    const std::vector<MissionCharacter*> hostages = GetAllHostages();
+    const bool hostageDead = std::any_of(hostages.begin(), hostages.end(), [](const MissionCharacter* h) { return h->IsDead; });
+    if (!hostageDead) return false;
+    // The death failed the mission; once the mission is revived it no longer holds the room back.
+    const LevelController* controller = LevelController::Instance();
+    return !controller || controller->IsMissionFailed();
+}
+
 void Room::CompleteRoom() {
-    for (MissionCharacter* hostage : GetAllHostages())
-        if (hostage->IsDead) return;  // its death has failed the mission
+    // Whatever happens now, a later check (the revive's) may schedule the completion again.
+    completionScheduled = false;
+    if (LostToAHostage()) return;
 
     OnRoomComplete.Raise();
     m_RoomComplete.Raise();
     isCompleted = true;
     deadEnemies.Reset();
+    revived.Reset();
     if (LevelController* controller = LevelController::Instance()) controller->RoomCompleted(*this);
 
     if (IsLastRoom()) {

@@ -2,8 +2,9 @@
 // One fighting area of a mission: its characters (bandits and hostages), the spot where the player takes
 // position and what the player looks at first, the entry trigger on the run path and the alert latch.
 // Entered, it becomes the current room and places the player; when its last bandit dies time slows and
-// 0.2 s of game time later it completes unless one of its hostages is dead. A last room then completes
-// the mission. A hostage's death fails the mission at once.
+// 0.2 s of game time later it completes unless one of its hostages is dead and the mission is lost for it.
+// A last room then completes the mission. A hostage's death fails the mission at once; after a revive
+// the room looks again, so a revived mission still ends.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
@@ -94,6 +95,7 @@ private:
     void Unwatch(const MissionCharacter& character);
     void OnCharacterDied(MissionCharacter& character);
     void CompleteRoom();
+    bool LostToAHostage() const;
     bool SetAlertLatch();
 
     bool isCompleted = false;
@@ -105,6 +107,7 @@ private:
     std::vector<Watched> watched;
     engine::Subscription missionStarted;
     engine::Subscription deadEnemies;
+    engine::Subscription revived;
     engine::Tween completionDelay;
     engine::Tween levelCompleteDelay;
 };

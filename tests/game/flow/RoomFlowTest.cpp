@@ -117,6 +117,28 @@ TEST_F(RoomFlowTest, HostageDeathFailsTheMissionWithItsCauseAndBlocksCompletion)
     }
 }
 
+TEST_F(RoomFlowTest, ARevivedMissionEndsWhenAHostageDiedDuringTheLastRoomsDelay) {
+    Load();
+    Record();
+    ASSERT_TRUE(StartMission());
+    Room& last = RoomNamed("Room 2");
+    ASSERT_TRUE(EnterRoom(last));
+    KillBandits(RoomNamed("Room 1"));
+    KillBandits(last);
+    h.Step();
+    Kill(*last.GetAllHostages().front());
+    h.StepSeconds(3.0);
+    ASSERT_EQ(Count("mission failed"), 1);
+    ASSERT_EQ(Count("complete Room 2"), 0);
+
+    Controller().MissionRevived();
+    h.StepSeconds(3.0);
+    EXPECT_TRUE(last.IsCompleted());
+    EXPECT_EQ(Count("complete Room 2"), 1);
+    EXPECT_EQ(Count("mission completed"), 1);
+    EXPECT_TRUE(Controller().IsMissionComplete());
+}
+
 TEST_F(RoomFlowTest, LastRoomCompletesTheMissionOnceAndNotAfterAFailure) {
     Load();
     Record();
