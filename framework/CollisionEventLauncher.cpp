@@ -34,8 +34,8 @@ void CollisionEventLauncher::OnCollisionExit(const engine::Collision& other) {
         OnCollisionExitEvent.Raise(GetObject(), other);
         return;
     }
-    if (other.collider && other.collider->GetObject().DestroyRequested() && contacts.Forget(other.collider->Life()))
-        OnCollisionExitEvent.Raise(GetObject(), other);
+    const bool going = other.collider && (other.collider->IsBeingDestroyed() || other.collider->GetObject().DestroyRequested());
+    if (going && contacts.Forget(other.collider->Life())) OnCollisionExitEvent.Raise(GetObject(), other);
 }
 
 engine::Routine CollisionEventLauncher::CheckExits() {

@@ -29,8 +29,10 @@ void TriggerEventLauncher::OnTriggerExit(engine::Collider& other) {
         OnTriggerExitEvent.Raise(GetObject(), other);
         return;
     }
-    // The next comparison would find this collider freed; report it while it still exists.
-    if (other.GetObject().DestroyRequested() && contacts.Forget(other.Life())) OnTriggerExitEvent.Raise(GetObject(), other);
+    // The next comparison would find this collider freed (with its object, or alone); report it while it
+    // still exists.
+    const bool going = other.IsBeingDestroyed() || other.GetObject().DestroyRequested();
+    if (going && contacts.Forget(other.Life())) OnTriggerExitEvent.Raise(GetObject(), other);
 }
 
 engine::Routine TriggerEventLauncher::CheckExits() {

@@ -4,8 +4,8 @@
 //
 // With m_UseAdvanceCheckForExit the engine's exit callbacks are not relayed; instead, after every physics
 // step, each collider that was inside at the end of the previous step and got no stay callback in this
-// one is reported as having left (a collider disabled inside counts). A collider whose object is being
-// destroyed while inside is reported at once, while it can still be passed to handlers.
+// one is reported as having left (a collider disabled inside counts). A collider destroyed while inside
+// (alone or with its object) is reported at once, while it can still be passed to handlers.
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"

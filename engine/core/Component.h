@@ -85,6 +85,8 @@ public:
     enum HookFlags : std::uint64_t { kHasUpdate = 1, kHasLateUpdate = 2, kHasFixedUpdate = 4 };
     bool Awoken() const { return m_awoken; }
     bool Started() const { return m_started; }
+    // Set from the start of its teardown, so OnDestroy and the contact exits the teardown sends see it.
+    bool IsBeingDestroyed() const { return m_destroyed; }
 
 private:
     friend class SceneObject;

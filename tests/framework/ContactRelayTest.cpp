@@ -129,6 +129,47 @@ TEST_F(ContactRelayTest, AdvancedModeReportsADestroyedObjectOnceWhileItStillExis
     EXPECT_EQ(Take(), Lines{"Zone exit Ball"});
 }
 
+// The collider goes, its object stays: deferred and immediate destruction, in both relays.
+TEST_F(ContactRelayTest, AdvancedModeReportsADestroyedColliderOnceWhileItsObjectLivesOn) {
+    for (const bool immediate : {false, true}) {
+        SCOPED_TRACE(immediate ? "DestroyImmediate" : "Destroy");
+        TriggerEventLauncher& zone = Zone(true);
+        SphereCollider& ball = Ball("Ball", kInside);
+        SceneObject& ballObject = ball.GetObject();
+        Step(3);
+        Take();
+        if (immediate) world.DestroyImmediate(ball);
+        else world.Destroy(ball);
+        Step(3);
+        EXPECT_EQ(Take(), Lines{"Zone exit Ball"});
+        world.DestroyImmediate(zone.GetObject());
+        world.DestroyImmediate(ballObject);
+        Step();
+    }
+
+    SceneObject& floor = world.CreateObject("Floor");
+    floor.GetTransform().SetPosition(Vec3(0, 0.5f, 0));
+    floor.AddComponent<BoxCollider>()->SetSize(Vec3(20, 1, 20));
+    floor.SetActive(false);
+    auto* launcher = floor.AddComponent<CollisionEventLauncher>();
+    launcher->m_UseAdvanceCheckForExit = true;
+    floor.SetActive(true);
+    Lines exits;
+    subscriptions += launcher->OnCollisionExitEvent.Subscribe([&exits](SceneObject& self, const Collision& c) {
+        exits.push_back(self.Name() + " " + (c.object ? c.object->Name() : "?"));
+    });
+    SceneObject& crate = world.CreateObject("Crate");
+    crate.GetTransform().SetPosition(Vec3(0, 1.05f, 0));
+    auto* box = crate.AddComponent<BoxCollider>();
+    box->SetSize(Vec3(1.0f));
+    crate.AddComponent<Rigidbody>();  // falls onto the floor and rests there
+    Step(30);
+    ASSERT_TRUE(exits.empty());
+    world.Destroy(*box);
+    Step(3);
+    EXPECT_EQ(exits, Lines{"Floor Crate"});
+}
+
 TEST_F(ContactRelayTest, ContactsAreKeptWithoutSubscribers) {
     SceneObject& zone = world.CreateObject("Quiet");
     zone.AddComponent<BoxCollider>()->SetSize(Vec3(2.0f));
