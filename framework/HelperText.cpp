@@ -27,11 +27,9 @@ std::int64_t GetRoundUpNumbers(std::int64_t number) {
     std::int64_t unit = NUMBER_1_THOUSAND;
     if (number >= NUMBER_1_BILLION) unit = NUMBER_1_BILLION;
     else if (number >= NUMBER_1_MILLION) unit = NUMBER_1_MILLION;
-    volatile float tenth = static_cast<float>(unit) * 0.1f;
-    volatile float fraction = static_cast<float>(number % unit) / tenth;
-    const float digit = std::floor(fraction);
-    volatile float kept = tenth * digit;
-    return static_cast<std::int64_t>(std::floor(kept)) + unit * (number / unit);
+    // In integers: single precision cannot hold the remainder of a billion and rounded 1999999999 up.
+    const std::int64_t tenth = unit / 10;
+    return tenth * ((number % unit) / tenth) + unit * (number / unit);
 }
 
 std::string RoundUpNumberText(std::int64_t number) {

@@ -41,6 +41,11 @@ TEST(HelperShortForms, CurrencyLabelsMatchTheirTable) {
 
 TEST(HelperShortForms, LargeAndOddInputs) {
     EXPECT_EQ(Helper::GetRoundUpNumbersAsString(2500000000LL), "2.5B");
+    // Always down, also where a float cannot tell the remainder from the next unit.
+    EXPECT_EQ(Helper::GetRoundUpNumbers(1999999999LL), 1900000000LL);
+    EXPECT_EQ(Helper::GetRoundUpNumbersAsString(1999999999LL), "1.9B");
+    EXPECT_EQ(Helper::GetRoundUpNumbers(999999999LL), 999900000LL);
+    EXPECT_EQ(Helper::GetRoundUpNumbers(19999999999LL), 19900000000LL);
     EXPECT_EQ(Helper::GetRoundUpNumbersAsString(12345.9f), "12.3K");
     EXPECT_EQ(Helper::GetRoundUpNumbersAsString(std::numeric_limits<float>::quiet_NaN()), "0");
     EXPECT_EQ(Helper::CovertValueToK(INT_MAX).find('e'), std::string::npos);  // never in exponent form
