@@ -1,7 +1,7 @@
 #include "framework/AnalyticsServiceAdapter.h"
 
 #include "engine/device/CurrentServices.h"
-#include "engine/device/GameAnalyticsSink.h"
+#include "engine/device/DesignAnalyticsSink.h"
 #include "engine/device/Services.h"
 
 #include <string>
@@ -12,22 +12,22 @@ namespace {
 using engine::device::ProgressionStatus;
 using engine::device::ResourceFlowType;
 
-engine::device::GameAnalyticsSink* Installed() {
+engine::device::DesignAnalyticsSink* Installed() {
     engine::device::Services* services = engine::device::Current();
-    return services ? services->gameAnalytics.get() : nullptr;
+    return services ? services->designAnalytics.get() : nullptr;
 }
 
 }  // namespace
 
 void AnalyticsServiceAdapter::Initialize() {
     if (isInitialized) return;
-    engine::device::GameAnalyticsSink* sink = fixedSink ? fixedSink : Installed();
+    engine::device::DesignAnalyticsSink* sink = fixedSink ? fixedSink : Installed();
     if (!sink) return;
     sink->Initialize();
     isInitialized = true;
 }
 
-engine::device::GameAnalyticsSink* AnalyticsServiceAdapter::Ready() {
+engine::device::DesignAnalyticsSink* AnalyticsServiceAdapter::Ready() {
     Initialize();
     if (!isInitialized) return nullptr;
     return fixedSink ? fixedSink : Installed();

@@ -1,19 +1,19 @@
 #pragma once
-// Feeds the game-analytics service (engine::device::GameAnalyticsSink). The service is initialised at
+// Feeds the design-analytics service (engine::device::DesignAnalyticsSink). The service is initialised at
 // most once per adapter: at registration, or lazily at the first report. With no service installed the
 // reports are dropped and the adapter stays uninitialised, so it initialises once one appears.
 #include "framework/KorvaAnalyticsAdapter.h"
 
 namespace engine::device {
-class GameAnalyticsSink;
+class DesignAnalyticsSink;
 }
 
 namespace KorvaKit::Analytics::Adapter {
 
 class AnalyticsServiceAdapter final : public KorvaAnalyticsAdapter {
 public:
-    // `sink` null: the game-analytics service of engine::device::Current(), looked up at each call.
-    explicit AnalyticsServiceAdapter(engine::device::GameAnalyticsSink* sink = nullptr) : fixedSink(sink) {}
+    // `sink` null: the design-analytics service of engine::device::Current(), looked up at each call.
+    explicit AnalyticsServiceAdapter(engine::device::DesignAnalyticsSink* sink = nullptr) : fixedSink(sink) {}
 
     void Init() override { Initialize(); }
     void Initialize();
@@ -32,9 +32,9 @@ public:
 
 private:
     // Initialises lazily; null when no service is installed.
-    engine::device::GameAnalyticsSink* Ready();
+    engine::device::DesignAnalyticsSink* Ready();
 
-    engine::device::GameAnalyticsSink* fixedSink = nullptr;
+    engine::device::DesignAnalyticsSink* fixedSink = nullptr;
     bool isInitialized = false;
 };
 

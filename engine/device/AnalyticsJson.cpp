@@ -71,6 +71,6 @@ struct RecordMaker {
 };
 }  // namespace
 
-AnalyticsRecord ToRecord(const GameAnalyticsEvent& event) { return std::visit(RecordMaker{}, event); }
+AnalyticsRecord ToRecord(const DesignAnalyticsEvent& event) { return std::visit(RecordMaker{}, event); }
 
 }  // namespace engine::device

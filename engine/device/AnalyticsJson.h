@@ -16,7 +16,7 @@ struct AnalyticsRecord {
 
 nlohmann::ordered_json ToJson(const AnalyticsValue& value);
 nlohmann::ordered_json ToJson(const CustomFields& fields);
-AnalyticsRecord ToRecord(const GameAnalyticsEvent& event);
+AnalyticsRecord ToRecord(const DesignAnalyticsEvent& event);
 
 const char* ToString(ProgressionStatus status);
 const char* ToString(ResourceFlowType flow);

@@ -1,5 +1,5 @@
 #pragma once
-// The events the game-analytics service takes: level progression, resource flows and design events.
+// The events the design-analytics service takes: level progression, resource flows and design events.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -38,6 +38,6 @@ struct DesignEvent {
     std::optional<CustomFields> fields;  // none and empty are different things to the service
 };
 
-using GameAnalyticsEvent = std::variant<ProgressionEvent, ResourceEvent, DesignEvent>;
+using DesignAnalyticsEvent = std::variant<ProgressionEvent, ResourceEvent, DesignEvent>;
 
 }  // namespace engine::device

@@ -1,12 +1,12 @@
 #pragma once
-// The game-analytics service SDK.
+// The design-analytics service SDK.
 #include "engine/device/AnalyticsTypes.h"
 
 namespace engine::device {
 
-class GameAnalyticsSink {
+class DesignAnalyticsSink {
 public:
-    virtual ~GameAnalyticsSink() = default;
+    virtual ~DesignAnalyticsSink() = default;
 
     // Safe to call more than once; only the first call counts.
     virtual void Initialize() = 0;

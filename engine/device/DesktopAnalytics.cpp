@@ -34,9 +34,9 @@ void AppendLine(JsonLinesFile& file, std::uint64_t& seq, const AnalyticsRecord& 
 
 }  // namespace
 
-JsonLinesGameAnalytics::JsonLinesGameAnalytics(std::filesystem::path path) : file(std::move(path)) {}
+JsonLinesDesignAnalytics::JsonLinesDesignAnalytics(std::filesystem::path path) : file(std::move(path)) {}
 
-void JsonLinesGameAnalytics::Initialize() {
+void JsonLinesDesignAnalytics::Initialize() {
     if (initialized) return;
     initialized = true;
     AnalyticsRecord record;
@@ -44,10 +44,10 @@ void JsonLinesGameAnalytics::Initialize() {
     Write(record);
 }
 
-void JsonLinesGameAnalytics::TrackProgression(const ProgressionEvent& event) { Write(ToRecord(event)); }
-void JsonLinesGameAnalytics::TrackResource(const ResourceEvent& event) { Write(ToRecord(event)); }
-void JsonLinesGameAnalytics::TrackDesign(const DesignEvent& event) { Write(ToRecord(event)); }
-void JsonLinesGameAnalytics::Write(const AnalyticsRecord& record) { AppendLine(file, seq, record); }
+void JsonLinesDesignAnalytics::TrackProgression(const ProgressionEvent& event) { Write(ToRecord(event)); }
+void JsonLinesDesignAnalytics::TrackResource(const ResourceEvent& event) { Write(ToRecord(event)); }
+void JsonLinesDesignAnalytics::TrackDesign(const DesignEvent& event) { Write(ToRecord(event)); }
+void JsonLinesDesignAnalytics::Write(const AnalyticsRecord& record) { AppendLine(file, seq, record); }
 
 JsonLinesPublisherAnalytics::JsonLinesPublisherAnalytics(std::filesystem::path path, double initDelaySeconds)
     : PublisherAnalyticsRecorder(initDelaySeconds), file(std::move(path)) {}

@@ -1,8 +1,8 @@
 #pragma once
 // Desktop analytics: each SDK's calls go, one JSON object per line, to its own file in the data directory
-// (analytics-gameanalytics.jsonl, analytics-publisher.jsonl). Each line is
+// (analytics-design.jsonl, analytics-publisher.jsonl). Each line is
 //   {"seq": n, "time": "2024-05-01T12:00:00.123Z", "event": "...", ...the call's fields}
-#include "engine/device/GameAnalyticsSink.h"
+#include "engine/device/DesignAnalyticsSink.h"
 #include "engine/device/JsonLinesFile.h"
 #include "engine/device/PublisherAnalyticsRecorder.h"
 
@@ -11,12 +11,12 @@
 
 namespace engine::device {
 
-inline constexpr const char* kGameAnalyticsFileName = "analytics-gameanalytics.jsonl";
+inline constexpr const char* kDesignAnalyticsFileName = "analytics-design.jsonl";
 inline constexpr const char* kPublisherAnalyticsFileName = "analytics-publisher.jsonl";
 
-class JsonLinesGameAnalytics final : public GameAnalyticsSink {
+class JsonLinesDesignAnalytics final : public DesignAnalyticsSink {
 public:
-    explicit JsonLinesGameAnalytics(std::filesystem::path file);
+    explicit JsonLinesDesignAnalytics(std::filesystem::path file);
 
     void Initialize() override;
     bool Initialized() const override { return initialized; }

@@ -6,18 +6,18 @@ namespace engine::device {
 
 namespace {
 template <typename T>
-std::vector<T> OfKind(const std::vector<GameAnalyticsEvent>& events) {
+std::vector<T> OfKind(const std::vector<DesignAnalyticsEvent>& events) {
     std::vector<T> out;
-    for (const GameAnalyticsEvent& e : events)
+    for (const DesignAnalyticsEvent& e : events)
         if (const T* typed = std::get_if<T>(&e)) out.push_back(*typed);
     return out;
 }
 }  // namespace
 
-void RecordingGameAnalytics::Initialize() { ++initializeCount; }
-std::vector<DesignEvent> RecordingGameAnalytics::DesignEvents() const { return OfKind<DesignEvent>(events); }
-std::vector<ResourceEvent> RecordingGameAnalytics::ResourceEvents() const { return OfKind<ResourceEvent>(events); }
-std::vector<ProgressionEvent> RecordingGameAnalytics::ProgressionEvents() const {
+void RecordingDesignAnalytics::Initialize() { ++initializeCount; }
+std::vector<DesignEvent> RecordingDesignAnalytics::DesignEvents() const { return OfKind<DesignEvent>(events); }
+std::vector<ResourceEvent> RecordingDesignAnalytics::ResourceEvents() const { return OfKind<ResourceEvent>(events); }
+std::vector<ProgressionEvent> RecordingDesignAnalytics::ProgressionEvents() const {
     return OfKind<ProgressionEvent>(events);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Test fakes of both analytics SDKs: they keep every call in memory.
-#include "engine/device/GameAnalyticsSink.h"
+#include "engine/device/DesignAnalyticsSink.h"
 #include "engine/device/PublisherAnalyticsRecorder.h"
 
 #include <string_view>
@@ -8,7 +8,7 @@
 
 namespace engine::device {
 
-class RecordingGameAnalytics final : public GameAnalyticsSink {
+class RecordingDesignAnalytics final : public DesignAnalyticsSink {
 public:
     void Initialize() override;
     bool Initialized() const override { return initializeCount > 0; }
@@ -17,7 +17,7 @@ public:
     void TrackDesign(const DesignEvent& event) override { events.emplace_back(event); }
 
     int InitializeCount() const { return initializeCount; }
-    const std::vector<GameAnalyticsEvent>& Events() const { return events; }
+    const std::vector<DesignAnalyticsEvent>& Events() const { return events; }
     std::vector<DesignEvent> DesignEvents() const;
     std::vector<ResourceEvent> ResourceEvents() const;
     std::vector<ProgressionEvent> ProgressionEvents() const;
@@ -25,7 +25,7 @@ public:
 
 private:
     int initializeCount = 0;
-    std::vector<GameAnalyticsEvent> events;
+    std::vector<DesignAnalyticsEvent> events;
 };
 
 class RecordingPublisherAnalytics final : public PublisherAnalyticsRecorder {

@@ -32,7 +32,7 @@ Services MakeDesktopServices(const std::filesystem::path& dataDir, const Desktop
 
     Services s;
     s.ads = std::make_unique<SimulatedAdsNetwork>(LoadAdsSettings(dataDir / "ads.json"));
-    s.gameAnalytics = std::make_unique<JsonLinesGameAnalytics>(dataDir / kGameAnalyticsFileName);
+    s.designAnalytics = std::make_unique<JsonLinesDesignAnalytics>(dataDir / kDesignAnalyticsFileName);
     s.publisherAnalytics =
         std::make_unique<JsonLinesPublisherAnalytics>(dataDir / kPublisherAnalyticsFileName, options.publisherInitDelaySeconds);
     s.remoteConfig = std::make_unique<FileRemoteConfig>(dataDir / kRemoteConfigFileName, options.remoteConfigDelaySeconds);
@@ -47,7 +47,7 @@ Services MakeDesktopServices(const std::filesystem::path& dataDir, const Desktop
 RecordingServices MakeRecordingServices() {
     RecordingServices r;
     auto ads = std::make_unique<RecordingAdsNetwork>();
-    auto gameAnalytics = std::make_unique<RecordingGameAnalytics>();
+    auto designAnalytics = std::make_unique<RecordingDesignAnalytics>();
     auto publisher = std::make_unique<RecordingPublisherAnalytics>(0.0);
     auto remote = std::make_unique<RecordingRemoteConfig>(0.0);
     auto notifications = std::make_unique<RecordingNotifications>();
@@ -55,7 +55,7 @@ RecordingServices MakeRecordingServices() {
     auto device = std::make_unique<FakeDeviceInfo>();
     auto web = std::make_unique<RecordingWebClient>();
     r.ads = ads.get();
-    r.gameAnalytics = gameAnalytics.get();
+    r.designAnalytics = designAnalytics.get();
     r.publisherAnalytics = publisher.get();
     r.remoteConfig = remote.get();
     r.notifications = notifications.get();
@@ -63,7 +63,7 @@ RecordingServices MakeRecordingServices() {
     r.deviceInfo = device.get();
     r.web = web.get();
     r.services.ads = std::move(ads);
-    r.services.gameAnalytics = std::move(gameAnalytics);
+    r.services.designAnalytics = std::move(designAnalytics);
     r.services.publisherAnalytics = std::move(publisher);
     r.services.remoteConfig = std::move(remote);
     r.services.notifications = std::move(notifications);

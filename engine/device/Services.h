@@ -5,7 +5,7 @@
 #include "engine/device/DebugConsole.h"
 #include "engine/device/DeviceInfo.h"
 #include "engine/device/DesktopDeviceInfo.h"
-#include "engine/device/GameAnalyticsSink.h"
+#include "engine/device/DesignAnalyticsSink.h"
 #include "engine/device/Haptics.h"
 #include "engine/device/Notifications.h"
 #include "engine/device/PublisherAnalyticsSink.h"
@@ -18,7 +18,7 @@
 namespace engine::device {
 
 class RecordingAdsNetwork;
-class RecordingGameAnalytics;
+class RecordingDesignAnalytics;
 class RecordingPublisherAnalytics;
 class RecordingRemoteConfig;
 class RecordingNotifications;
@@ -27,7 +27,7 @@ class RecordingWebClient;
 
 struct Services {
     std::unique_ptr<AdsNetwork> ads;
-    std::unique_ptr<GameAnalyticsSink> gameAnalytics;
+    std::unique_ptr<DesignAnalyticsSink> designAnalytics;
     std::unique_ptr<PublisherAnalyticsSink> publisherAnalytics;
     std::unique_ptr<RemoteConfig> remoteConfig;
     std::unique_ptr<Notifications> notifications;
@@ -55,7 +55,7 @@ Services MakeDesktopServices(const std::filesystem::path& dataDir, const Desktop
 struct RecordingServices {
     Services services;
     RecordingAdsNetwork* ads = nullptr;
-    RecordingGameAnalytics* gameAnalytics = nullptr;
+    RecordingDesignAnalytics* designAnalytics = nullptr;
     RecordingPublisherAnalytics* publisherAnalytics = nullptr;
     RecordingRemoteConfig* remoteConfig = nullptr;
     RecordingNotifications* notifications = nullptr;

@@ -35,7 +35,7 @@ protected:
 };
 
 TEST_F(FrameworkUiContentTest, ScreensAndServicesLoadFromContent) {
-    const engine::Json spec = engine::Json::parse(R"({
+    const engine::Json shopTemplate = engine::Json::parse(R"({
       "name": "Shop",
       "components": [
         { "$type": "UIPanel", "m_Canvas": "canvas", "m_Panel": "content", "m_UseSlideAnimation": true,
@@ -55,7 +55,7 @@ TEST_F(FrameworkUiContentTest, ScreensAndServicesLoadFromContent) {
                                 "m_ColorTint": true, "m_ColorBlock": { "m_PressedColor": "#FF0000" } } ] } ] }
       ]
     })");
-    engine::SceneObject& shop = Load(spec);
+    engine::SceneObject& shop = Load(shopTemplate);
     auto* panel = shop.GetComponent<UI::UIPanel>();
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->m_SlideInDirection, UI::UIPanel::SlideDirection::Right);
@@ -74,10 +74,10 @@ TEST_F(FrameworkUiContentTest, ScreensAndServicesLoadFromContent) {
 }
 
 TEST_F(FrameworkUiContentTest, AnUnknownDirectionNamesTheField) {
-    const engine::Json spec = engine::Json::parse(R"({
+    const engine::Json brokenPanel = engine::Json::parse(R"({
       "name": "Broken", "components": [ { "$type": "UIPanel", "m_SlideInDirection": "Sideways" } ] })");
     try {
-        Load(spec);
+        Load(brokenPanel);
         FAIL() << "an unknown direction must not load";
     } catch (const engine::ContentError& error) {
         EXPECT_EQ(error.Field(), "m_SlideInDirection");

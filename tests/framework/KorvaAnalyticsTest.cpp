@@ -169,19 +169,19 @@ TEST_F(AnalyticsServiceAdapterTest, MapsEveryReportToTheServiceAndInitialisesItO
     KorvaAnalytics::TrackDesignEvents("A:B", 1.5f);
     KorvaAnalytics::TrackDesignEvent("C:D", AnalyticsData{{"k", std::string("v")}}, true);
 
-    EXPECT_EQ(fakes.gameAnalytics->InitializeCount(), 1);
-    const auto progression = fakes.gameAnalytics->ProgressionEvents();
+    EXPECT_EQ(fakes.designAnalytics->InitializeCount(), 1);
+    const auto progression = fakes.designAnalytics->ProgressionEvents();
     ASSERT_EQ(progression.size(), 4u) << "the duplicate registration delivers twice";
     EXPECT_EQ(progression[0].status, engine::device::ProgressionStatus::Start);
     EXPECT_FALSE(progression[0].score.has_value());
     EXPECT_EQ(progression[2].status, engine::device::ProgressionStatus::Fail);
     EXPECT_EQ(progression[2].progression01, "L1");
     EXPECT_EQ(progression[2].score, 4);
-    const auto resources = fakes.gameAnalytics->ResourceEvents();
+    const auto resources = fakes.designAnalytics->ResourceEvents();
     ASSERT_EQ(resources.size(), 2u);
     EXPECT_EQ(resources[0].flow, engine::device::ResourceFlowType::Source);
     EXPECT_EQ(resources[0].itemId, "roulette");
-    const auto design = fakes.gameAnalytics->DesignEvents();
+    const auto design = fakes.designAnalytics->DesignEvents();
     ASSERT_EQ(design.size(), 4u);
     EXPECT_EQ(design[0].value, 1.5);
     EXPECT_EQ(design[2].eventId, "C:D");
@@ -197,9 +197,9 @@ TEST_F(AnalyticsServiceAdapterTest, InitialisesAtTheFirstReportOnceAServiceIsThe
     Install();
     adapter.TrackDesignEvent("Late");
     EXPECT_TRUE(adapter.IsInitialized());
-    EXPECT_EQ(fakes.gameAnalytics->InitializeCount(), 1);
-    ASSERT_EQ(fakes.gameAnalytics->DesignEvents().size(), 1u);
-    EXPECT_EQ(fakes.gameAnalytics->DesignEvents()[0].eventId, "Late");
+    EXPECT_EQ(fakes.designAnalytics->InitializeCount(), 1);
+    ASSERT_EQ(fakes.designAnalytics->DesignEvents().size(), 1u);
+    EXPECT_EQ(fakes.designAnalytics->DesignEvents()[0].eventId, "Late");
 }
 
 }  // namespace

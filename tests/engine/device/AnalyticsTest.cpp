@@ -27,10 +27,10 @@ std::vector<nlohmann::json> ParseLines(const std::string& text) {
     return lines;
 }
 
-TEST(JsonLinesGameAnalytics, WritesOneValidJsonObjectPerCall) {
+TEST(JsonLinesDesignAnalytics, WritesOneValidJsonObjectPerCall) {
     testing::TempDir dir;
     {
-        JsonLinesGameAnalytics sink(dir / "nested" / kGameAnalyticsFileName);
+        JsonLinesDesignAnalytics sink(dir / "nested" / kDesignAnalyticsFileName);
         sink.Initialize();
         sink.Initialize();
         sink.TrackProgression({ProgressionStatus::Complete, "Level_3", "Rifle", 120});
@@ -41,7 +41,7 @@ TEST(JsonLinesGameAnalytics, WritesOneValidJsonObjectPerCall) {
         sink.TrackDesign({"MainMenuLoaded", std::nullopt, std::nullopt});
         EXPECT_EQ(sink.File().Written(), 5u);
     }
-    const std::vector<nlohmann::json> lines = ParseLines(dir.Read("nested/" + std::string(kGameAnalyticsFileName)));
+    const std::vector<nlohmann::json> lines = ParseLines(dir.Read("nested/" + std::string(kDesignAnalyticsFileName)));
     ASSERT_EQ(lines.size(), 5u);
     for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i]["seq"], i + 1);
     EXPECT_EQ(lines[0]["event"], "initialize");
@@ -57,13 +57,13 @@ TEST(JsonLinesGameAnalytics, WritesOneValidJsonObjectPerCall) {
     EXPECT_FALSE(lines[4].contains("fields"));
 }
 
-TEST(JsonLinesGameAnalytics, AppendsToAnExistingFile) {
+TEST(JsonLinesDesignAnalytics, AppendsToAnExistingFile) {
     testing::TempDir dir;
     for (int run = 0; run < 2; ++run) {
-        JsonLinesGameAnalytics sink(dir / kGameAnalyticsFileName);
+        JsonLinesDesignAnalytics sink(dir / kDesignAnalyticsFileName);
         sink.TrackDesign({"GamePlayStarted", std::nullopt, std::nullopt});
     }
-    EXPECT_EQ(ParseLines(dir.Read(kGameAnalyticsFileName)).size(), 2u);
+    EXPECT_EQ(ParseLines(dir.Read(kDesignAnalyticsFileName)).size(), 2u);
 }
 
 TEST(JsonLinesFile, RotatesAtItsSizeLimitKeepingOnePreviousFile) {
@@ -119,7 +119,7 @@ TEST(JsonLinesPublisherAnalytics, InitialisesAfterItsDelayAndLogsEveryCall) {
 }
 
 TEST(RecordingAnalytics, KeepsTypedEventsAndRecords) {
-    RecordingGameAnalytics game;
+    RecordingDesignAnalytics game;
     game.TrackDesign({"A:B", 2.0, std::nullopt});
     game.TrackResource({ResourceFlowType::Source, "cash", 5.0, "Reward", "Chest"});
     ASSERT_EQ(game.DesignEvents().size(), 1u);

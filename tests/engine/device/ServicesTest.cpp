@@ -21,7 +21,7 @@ TEST(Services, DesktopServicesReadAndWriteTheDataDirectory) {
     options.remoteConfigDelaySeconds = 0.0;
     options.publisherInitDelaySeconds = 0.0;
     Services s = MakeDesktopServices(data, options);
-    ASSERT_TRUE(s.ads && s.gameAnalytics && s.publisherAnalytics && s.remoteConfig && s.notifications &&
+    ASSERT_TRUE(s.ads && s.designAnalytics && s.publisherAnalytics && s.remoteConfig && s.notifications &&
                 s.haptics && s.deviceInfo && s.web && s.debugConsole);
 
     int loadFailures = 0;
@@ -33,8 +33,8 @@ TEST(Services, DesktopServicesReadAndWriteTheDataDirectory) {
     EXPECT_EQ(loadFailures, 1) << "ads.json's fill rate of 0 applies";
     EXPECT_EQ(s.remoteConfig->GetInt("I_FIRST_IS_LEVEL", 5), 3);
     EXPECT_TRUE(s.publisherAnalytics->Initialized());
-    s.gameAnalytics->TrackDesign({"MainMenuLoaded", std::nullopt, std::nullopt});
-    EXPECT_TRUE(std::filesystem::exists(data / "analytics-gameanalytics.jsonl"));
+    s.designAnalytics->TrackDesign({"MainMenuLoaded", std::nullopt, std::nullopt});
+    EXPECT_TRUE(std::filesystem::exists(data / "analytics-design.jsonl"));
     EXPECT_TRUE(std::filesystem::exists(data / "analytics-publisher.jsonl"));
     EXPECT_GT(s.deviceInfo->Dpi(), 0.0f);
 }
@@ -42,7 +42,7 @@ TEST(Services, DesktopServicesReadAndWriteTheDataDirectory) {
 TEST(Services, RecordingServicesExposeTheirFakes) {
     RecordingServices r = MakeRecordingServices();
     EXPECT_EQ(r.services.ads.get(), r.ads);
-    EXPECT_EQ(r.services.gameAnalytics.get(), r.gameAnalytics);
+    EXPECT_EQ(r.services.designAnalytics.get(), r.designAnalytics);
     EXPECT_EQ(r.services.remoteConfig.get(), r.remoteConfig);
     r.remoteConfig->Set("I_IS_FREQUENCY", 60);
     r.services.Poll(0.0);

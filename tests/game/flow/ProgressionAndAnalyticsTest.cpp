@@ -145,7 +145,7 @@ TEST(Worlds, TheImportAppliesEveryWorldOrNone) {
 // The design events of the level paths, in order (other reports left out).
 std::vector<std::string> LevelEvents(GameRun& run) {
     std::vector<std::string> out;
-    for (const auto& event : run.H().Services().gameAnalytics->DesignEvents()) {
+    for (const auto& event : run.H().Services().designAnalytics->DesignEvents()) {
         const std::string& id = event.eventId;
         for (const char* prefix : {"LevelStarted:", "EquippedWeapon:", "Started:", "Completed:", "LevelCompleted:", "Failed:",
                                    "LevelFailed:", "QuitRestarted:"})
@@ -158,7 +158,7 @@ TEST(Analytics, LevelStartRoomsAndCompletion) {
     GameRun run;
     ASSERT_TRUE(run.BootToMenu());
     LevelManager& levels = *LevelManager::Instance;
-    run.H().Services().gameAnalytics->Clear();
+    run.H().Services().designAnalytics->Clear();
     levels.SetLevelNumber(3);  // rifles only
     const std::string rifle = Dorvane::Data::WeaponInventory::Instance->GetEquippedWeaponOfType(WeaponClass::Rifle)->UniqueName;
 
@@ -190,7 +190,7 @@ TEST(Analytics, FailureReportsTheRoomThenTheLevelAndResetsTheRoomCount) {
     GameRun run;
     ASSERT_TRUE(run.BootToMenu());
     LevelManager& levels = *LevelManager::Instance;
-    run.H().Services().gameAnalytics->Clear();
+    run.H().Services().designAnalytics->Clear();
     levels.LevelStarted(WeaponClass::Pistol);
     levels.RoomStarted();
     run.H().StepSeconds(1.0);
@@ -219,7 +219,7 @@ TEST(Analytics, AMissionLeftByClosingTheGameIsReportedWhenItStartsAgain) {
     GameRun run(saved);
     ASSERT_TRUE(run.BootToMenu());
     EXPECT_EQ(LevelManager::Instance->CurrentLevelNumber(), 2);
-    run.H().Services().gameAnalytics->Clear();
+    run.H().Services().designAnalytics->Clear();
     LevelManager::Instance->LevelStarted(WeaponClass::Pistol);
     const std::vector<std::string> events = LevelEvents(run);
     ASSERT_FALSE(events.empty());
