@@ -2,10 +2,12 @@
 // Typed multicast events. The owner raises; subscribers hold a Subscription, which unsubscribes when it is
 // reset or destroyed, so a destroyed subscriber can never be called. A raise works on the handlers present
 // when it starts: handlers added during a raise wait for the next one, handlers removed during a raise are
-// skipped. The same handler may be subscribed more than once.
+// skipped. The same handler may be subscribed more than once. A raise allocates nothing: handlers live in
+// a deque, whose elements stay put while subscriptions made during the raise are appended.
 #include "engine/base/Life.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -99,14 +101,14 @@ public:
         const std::size_t count = s.slots.size();
         ++s.raising;
         for (std::size_t i = 0; i < count; ++i) {
-            if (s.slots[i].id == 0) continue;
-            if (s.slots[i].bound && !s.slots[i].owner.Alive()) {
-                s.slots[i].id = 0;
+            Slot& slot = s.slots[i];  // stays in place: the deque only grows at the back while raising
+            if (slot.id == 0) continue;
+            if (slot.bound && !slot.owner.Alive()) {
+                slot.id = 0;
                 s.dirty = true;
                 continue;
             }
-            Handler handler = s.slots[i].handler;  // the slot vector may grow while it runs
-            handler(args...);
+            slot.handler(args...);
         }
         if (--s.raising == 0 && s.dirty) s.Compact();
     }
@@ -134,7 +136,7 @@ private:
         bool bound;
     };
     struct State final : detail::EventStateBase {
-        std::vector<Slot> slots;
+        std::deque<Slot> slots;  // compacted only when no raise runs
         std::uint64_t nextId = 1;
         int raising = 0;
         bool dirty = false;

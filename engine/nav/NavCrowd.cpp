@@ -99,6 +99,12 @@ struct NavCrowd::MeshCrowd {
     }
 };
 
+struct NavCrowd::CornerBuffer {
+    std::array<float, kMaxMeasureCorners * 3> points{};
+    std::array<unsigned char, kMaxMeasureCorners> flags{};
+    std::array<dtPolyRef, kMaxMeasureCorners> refs{};
+};
+
 struct NavCrowd::Agent {
     std::uint32_t generation = 1;
     bool used = false;
@@ -117,7 +123,10 @@ struct NavCrowd::Agent {
     bool arrived = false;
     bool stopped = false;
     NavPathStatus status = NavPathStatus::Invalid;
-    float remaining = 0.0f;
+    // The length left: exact, or (far from the end) only the part along the crowd's next corners, a lower
+    // bound that the full corridor walk replaces when someone needs the exact figure.
+    mutable float remaining = 0.0f;
+    mutable bool remainingExact = true;
     float appliedSpeed = -1.0f;
     // Its surface was disabled or removed under it: it takes the next surface near it, and its destination.
     bool stranded = false;
@@ -190,7 +199,8 @@ void NavCrowd::ApplyParams(Agent& agent) {
     if (p.autoBraking && agent.hasPath && !agent.arrived && p.acceleration > 0.0f) {
         // Brake at the agent's own deceleration so it comes to rest inside the stopping distance.
         float brakeTarget = p.stoppingDistance - std::min(p.stoppingDistance * 0.5f, kBrakeMargin);
-        speed = std::min(speed, std::sqrt(2.0f * p.acceleration * std::max(0.0f, agent.remaining - brakeTarget)));
+        float remaining = RemainingWithin(agent, brakeTarget + speed * speed / (2.0f * p.acceleration));
+        speed = std::min(speed, std::sqrt(2.0f * p.acceleration * std::max(0.0f, remaining - brakeTarget)));
     }
     // DetourCrowd scales speed down linearly within two radii of the path's end, which alone crawls towards
     // the end for seconds; undo that scale so the braking above decides how the agent arrives.
@@ -216,7 +226,8 @@ void NavCrowd::ApplyParams(Agent& agent) {
     // Avoidance keeps an agent a radius off the mesh edges (already a radius from the walls) and separation
     // would balance a slow final pull against neighbours; both are dropped on the final approach so the end
     // is reached. Overlaps are still pushed apart by the crowd's collision step.
-    bool finalApproach = agent.hasPath && agent.remaining <= p.radius * 2.0f + p.stoppingDistance;
+    const float finalStretch = p.radius * 2.0f + p.stoppingDistance;
+    bool finalApproach = agent.hasPath && RemainingWithin(agent, finalStretch) <= finalStretch;
     if (!finalApproach) {
         if (p.avoidance != NavAvoidance::None) d.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
         if (d.separationWeight > 0.0f) d.updateFlags |= DT_CROWD_SEPARATION;
@@ -259,6 +270,7 @@ bool NavCrowd::Attach(Agent& agent, NavMeshId exclude) {
     agent.hasDestination = false;
     agent.status = NavPathStatus::Invalid;
     agent.remaining = 0.0f;
+    agent.remainingExact = true;
     ApplyParams(agent);
     if (agent.stranded) {
         agent.stranded = false;
@@ -281,6 +293,7 @@ void NavCrowd::Detach(Agent& agent) {
     agent.arrived = false;
     agent.status = NavPathStatus::Invalid;
     agent.remaining = 0.0f;
+    agent.remainingExact = true;
 }
 
 bool NavCrowd::Request(Agent& agent, const Vec3& localPoint) {
@@ -310,33 +323,56 @@ bool NavCrowd::Request(Agent& agent, const Vec3& localPoint) {
     return true;
 }
 
-float NavCrowd::MeasureRemaining(const Agent& agent) const {
+int NavCrowd::CorridorCorners(const MeshCrowd& mc, int agentIndex, CornerBuffer& out) const {
+    const dtCrowdAgent* ag = mc.crowd->getAgent(agentIndex);
+    int count = 0;
+    mc.navMesh->NativeQuery()->findStraightPath(ag->npos, ag->corridor.getTarget(), ag->corridor.getPath(),
+                                                ag->corridor.getPathCount(), out.points.data(), out.flags.data(),
+                                                out.refs.data(), &count, kMaxMeasureCorners);
+    return count;
+}
+
+namespace {
+float PolylineLength(Vec3 from, const float* corners, int count) {
+    float length = 0.0f;
+    for (int i = 0; i < count; ++i) {
+        Vec3 corner = ToVec(corners + i * 3);
+        length += math::Distance(from, corner);
+        from = corner;
+    }
+    return length;
+}
+}  // namespace
+
+void NavCrowd::MeasureKnown(const Agent& agent) const {
+    agent.remaining = 0.0f;
+    agent.remainingExact = true;
     const MeshCrowd* mc = const_cast<NavCrowd*>(this)->CrowdFor(agent.mesh);
-    if (!mc || agent.index < 0) return 0.0f;
+    if (!mc || agent.index < 0) return;
     const dtCrowdAgent* ag = mc->crowd->getAgent(agent.index);
     Vec3 at = ToVec(ag->npos);
-    Vec3 target = ToVec(ag->corridor.getTarget());
-    if (ag->ncorners == 0) return math::Distance(at, target);
-    auto sum = [&](const float* corners, int count) {
-        float length = 0.0f;
-        Vec3 previous = at;
-        for (int i = 0; i < count; ++i) {
-            Vec3 corner = ToVec(corners + i * 3);
-            length += math::Distance(previous, corner);
-            previous = corner;
-        }
-        return length;
-    };
-    if (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END) return sum(ag->cornerVerts, ag->ncorners);
-    // The crowd only keeps the next few corners; walk the whole corridor for the rest.
-    std::array<float, kMaxMeasureCorners * 3> corners{};
-    std::array<unsigned char, kMaxMeasureCorners> flags{};
-    std::array<dtPolyRef, kMaxMeasureCorners> refs{};
-    int count = 0;
-    mc->navMesh->NativeQuery()->findStraightPath(ag->npos, ag->corridor.getTarget(), ag->corridor.getPath(),
-                                                 ag->corridor.getPathCount(), corners.data(), flags.data(),
-                                                 refs.data(), &count, kMaxMeasureCorners);
-    return sum(corners.data(), count);
+    if (ag->ncorners == 0) {
+        agent.remaining = math::Distance(at, ToVec(ag->corridor.getTarget()));
+        return;
+    }
+    agent.remaining = PolylineLength(at, ag->cornerVerts, ag->ncorners);
+    // The crowd only keeps the next few corners; the rest of the corridor is walked when it matters.
+    agent.remainingExact = (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END) != 0;
+}
+
+float NavCrowd::ExactRemaining(const Agent& agent) const {
+    if (agent.remainingExact) return agent.remaining;
+    const MeshCrowd* mc = const_cast<NavCrowd*>(this)->CrowdFor(agent.mesh);
+    if (!mc || agent.index < 0) return agent.remaining;
+    CornerBuffer corners;
+    const int count = CorridorCorners(*mc, agent.index, corners);
+    agent.remaining = PolylineLength(ToVec(mc->crowd->getAgent(agent.index)->npos), corners.points.data(), count);
+    agent.remainingExact = true;
+    return agent.remaining;
+}
+
+float NavCrowd::RemainingWithin(const Agent& agent, float limit) const {
+    return agent.remainingExact || agent.remaining > limit ? agent.remaining : ExactRemaining(agent);
 }
 
 // ---- agents -----------------------------------------------------------------------------------------------
@@ -460,6 +496,7 @@ void NavCrowd::ResetPath(NavAgentId id) {
     agent->stranded = false;
     agent->status = NavPathStatus::Invalid;
     agent->remaining = 0.0f;
+    agent->remainingExact = true;
     ApplyParams(*agent);
 }
 
@@ -515,7 +552,8 @@ float NavCrowd::RemainingDistance(NavAgentId id) const {
     const Agent* agent = Find(id);
     if (!agent || !agent->mesh) return 0.0f;
     if (!agent->hasPath) return PathPending(id) ? std::numeric_limits<float>::infinity() : 0.0f;
-    return agent->arrived ? std::min(agent->remaining, agent->params.stoppingDistance) : agent->remaining;
+    if (agent->arrived) return std::min(RemainingWithin(*agent, agent->params.stoppingDistance), agent->params.stoppingDistance);
+    return ExactRemaining(*agent);
 }
 
 bool NavCrowd::HasArrived(NavAgentId id) const {
@@ -529,15 +567,9 @@ NavPath NavCrowd::Path(NavAgentId id) const {
     if (!agent || !agent->mesh || !agent->hasPath) return path;
     const MeshCrowd* mc = const_cast<NavCrowd*>(this)->CrowdFor(agent->mesh);
     if (!mc) return path;
-    const dtCrowdAgent* ag = mc->crowd->getAgent(agent->index);
-    std::array<float, kMaxMeasureCorners * 3> corners{};
-    std::array<unsigned char, kMaxMeasureCorners> flags{};
-    std::array<dtPolyRef, kMaxMeasureCorners> refs{};
-    int count = 0;
-    mc->navMesh->NativeQuery()->findStraightPath(ag->npos, ag->corridor.getTarget(), ag->corridor.getPath(),
-                                                 ag->corridor.getPathCount(), corners.data(), flags.data(),
-                                                 refs.data(), &count, kMaxMeasureCorners);
-    for (int i = 0; i < count; ++i) path.corners.push_back(mc->navMesh->ToWorld(ToVec(corners.data() + i * 3)));
+    CornerBuffer corners;
+    const int count = CorridorCorners(*mc, agent->index, corners);
+    for (int i = 0; i < count; ++i) path.corners.push_back(mc->navMesh->ToWorld(ToVec(corners.points.data() + i * 3)));
     path.status = agent->status;
     return path;
 }
@@ -612,7 +644,7 @@ void NavCrowd::Refresh(Agent& agent, float deltaTime) {
         agent.hasPath = false;
         agent.status = NavPathStatus::Invalid;
     }
-    if (agent.hasPath) agent.remaining = MeasureRemaining(agent);
+    if (agent.hasPath) MeasureKnown(agent);
 
     if (agent.params.updateRotation && deltaTime > 0.0f) {
         float speed = std::sqrt(ag->vel[0] * ag->vel[0] + ag->vel[2] * ag->vel[2]);
@@ -641,7 +673,8 @@ void NavCrowd::Update(float deltaTime) {
         if (!agent.mesh || !agent.hasPath || agent.arrived) continue;
         const MeshCrowd* mc = CrowdFor(agent.mesh);
         if (IsPending(mc->crowd->getAgent(agent.index)->targetState)) continue;
-        if (agent.remaining <= agent.params.stoppingDistance + kArrivalSlack) {
+        const float arrivalStretch = agent.params.stoppingDistance + kArrivalSlack;
+        if (RemainingWithin(agent, arrivalStretch) <= arrivalStretch) {
             agent.arrived = true;
             ApplyParams(agent);
             arrivals.push_back(IdOf(i));

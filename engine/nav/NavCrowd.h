@@ -106,7 +106,13 @@ private:
     void ApplyParams(Agent& agent);
     bool Request(Agent& agent, const Vec3& localPoint);
     void Refresh(Agent& agent, float deltaTime);
-    float MeasureRemaining(const Agent& agent) const;
+    // Remaining length: the cheap part along the crowd's corners each step, the whole corridor on demand.
+    struct CornerBuffer;
+    int CorridorCorners(const MeshCrowd& mc, int agentIndex, CornerBuffer& out) const;
+    void MeasureKnown(const Agent& agent) const;
+    float ExactRemaining(const Agent& agent) const;
+    // Exact when the length left is within `limit`; otherwise some value above it.
+    float RemainingWithin(const Agent& agent, float limit) const;
 
     void MeshLeaving(NavMeshId mesh);
     void MeshArriving(NavMeshId mesh);

@@ -10,7 +10,7 @@ RoutineScheduler::RoutineScheduler(const Time& time) : m_time(time) { SyncClock(
 
 RoutineScheduler::~RoutineScheduler() {
     if (RoutineClock::Current() == &m_clock) RoutineClock::Current() = nullptr;
-    for (Entry& e : m_entries) Destroy(e);
+    for (auto& e : m_entries) Destroy(*e);
 }
 
 void RoutineScheduler::SyncClock() {
@@ -35,14 +35,14 @@ RoutineId RoutineScheduler::Start(const void* owner, Routine routine) {
     RoutineClock* previous = RoutineClock::Current();
     RoutineClock::Current() = &m_clock;
     const std::uint64_t id = m_nextId++;
-    // Entries are only appended while anything runs (m_ticking > 0), so this index stays valid.
-    const std::size_t index = m_entries.size();
-    m_entries.push_back({routine.Release(), owner, id});
+    m_entries.push_back(std::make_unique<Entry>(Entry{routine.Release(), owner, id}));
+    Entry& entry = *m_entries.back();
+    m_byId.emplace(id, &entry);
+    m_byOwner[owner].push_back(&entry);
     ++m_ticking;
-    m_entries[index].running = true;
-    detail::RoutineHandleType handle = m_entries[index].handle;
+    entry.running = true;
+    detail::RoutineHandleType handle = entry.handle;
     handle.resume();
-    Entry& entry = m_entries[index];
     entry.running = false;
     --m_ticking;
     RoutineClock::Current() = previous ? previous : &m_clock;
@@ -50,56 +50,79 @@ RoutineId RoutineScheduler::Start(const void* owner, Routine routine) {
     if (ended) {
         Destroy(entry);
         entry.stopped = true;
+        m_sweep = true;
+        // Outside a tick nothing was started after it (a routine started inside would be ticking).
+        if (m_ticking == 0 && m_entries.back().get() == &entry) {
+            Forget(entry);
+            m_entries.pop_back();
+        }
     }
-    Compact();
     return ended ? RoutineId{} : RoutineId{id};
 }
 
+void RoutineScheduler::Forget(const Entry& entry) {
+    m_byId.erase(entry.id);
+    auto owned = m_byOwner.find(entry.owner);
+    if (owned == m_byOwner.end()) return;
+    std::vector<Entry*>& list = owned->second;
+    auto it = std::find(list.begin(), list.end(), &entry);
+    if (it != list.end()) {
+        *it = list.back();
+        list.pop_back();
+    }
+    if (list.empty()) m_byOwner.erase(owned);
+}
+
 void RoutineScheduler::Compact() {
-    if (m_ticking == 0) std::erase_if(m_entries, [](const Entry& e) { return e.stopped && !e.running; });
+    if (m_ticking != 0 || !m_sweep) return;
+    m_sweep = false;
+    std::erase_if(m_entries, [this](const std::unique_ptr<Entry>& e) {
+        if (!e->stopped || e->running) return false;
+        Forget(*e);
+        return true;
+    });
+}
+
+void RoutineScheduler::MarkStopped(Entry& entry) {
+    entry.stopped = true;
+    m_sweep = true;
+    if (!entry.running) Destroy(entry);
 }
 
 void RoutineScheduler::Stop(RoutineId id) {
-    for (Entry& e : m_entries) {
-        if (e.id != id.value || e.stopped) continue;
-        e.stopped = true;
-        if (!e.running) Destroy(e);
-    }
-    Compact();
+    auto found = m_byId.find(id.value);
+    if (found != m_byId.end() && !found->second->stopped) MarkStopped(*found->second);
 }
 
 void RoutineScheduler::StopAll(const void* owner) {
-    bool any = false;
-    for (Entry& e : m_entries) {
-        if (e.owner != owner || e.stopped) continue;
-        e.stopped = true;
-        any = true;
-        if (!e.running) Destroy(e);
-    }
-    if (any) Compact();
+    auto owned = m_byOwner.find(owner);
+    if (owned == m_byOwner.end()) return;
+    // Taken out first: destroying a routine's frame may start another for the same owner.
+    std::vector<Entry*> mine = std::move(owned->second);
+    m_byOwner.erase(owned);
+    for (Entry* e : mine)
+        if (!e->stopped) MarkStopped(*e);
 }
 
 void RoutineScheduler::StopEverything() {
-    for (Entry& e : m_entries) {
-        e.stopped = true;
-        if (!e.running) Destroy(e);
-    }
+    for (auto& e : m_entries) MarkStopped(*e);
     Compact();
 }
 
 bool RoutineScheduler::IsRunning(RoutineId id) const {
-    for (const Entry& e : m_entries)
-        if (e.id == id.value) return !e.stopped;
-    return false;
+    auto found = m_byId.find(id.value);
+    return found != m_byId.end() && !found->second->stopped;
 }
 
 std::size_t RoutineScheduler::Count() const {
-    return static_cast<std::size_t>(std::count_if(m_entries.begin(), m_entries.end(), [](const Entry& e) { return !e.stopped; }));
+    return static_cast<std::size_t>(
+        std::count_if(m_entries.begin(), m_entries.end(), [](const std::unique_ptr<Entry>& e) { return !e->stopped; }));
 }
 
 std::size_t RoutineScheduler::CountFor(const void* owner) const {
-    return static_cast<std::size_t>(
-        std::count_if(m_entries.begin(), m_entries.end(), [owner](const Entry& e) { return !e.stopped && e.owner == owner; }));
+    auto owned = m_byOwner.find(owner);
+    if (owned == m_byOwner.end()) return 0;
+    return static_cast<std::size_t>(std::count_if(owned->second.begin(), owned->second.end(), [](const Entry* e) { return !e->stopped; }));
 }
 
 bool RoutineScheduler::Ready(const detail::WaitState& wait, RoutineStage stage) const {
@@ -119,16 +142,15 @@ bool RoutineScheduler::Ready(const detail::WaitState& wait, RoutineStage stage) 
     return false;
 }
 
-bool RoutineScheduler::Advance(std::size_t index, RoutineStage stage) {
+bool RoutineScheduler::Advance(Entry& self, RoutineStage stage) {
     // Walk down to the innermost routine that is waiting on something other than a child.
-    detail::RoutineHandleType current = m_entries[index].handle;
+    detail::RoutineHandleType current = self.handle;
     while (current.promise().wait.kind == WaitKind::Child) current = current.promise().wait.child;
     if (!Ready(current.promise().wait, stage)) return false;
     while (true) {
         current.promise().wait = {};
-        m_entries[index].running = true;
+        self.running = true;
         current.resume();
-        Entry& self = m_entries[index];  // resuming may have grown (not shrunk) m_entries
         self.running = false;
         if (self.stopped) return true;
         if (!current.promise().finished) return false;
@@ -145,11 +167,12 @@ void RoutineScheduler::Tick(RoutineStage stage) {
     ++m_ticking;
     const std::size_t count = m_entries.size();  // routines started during the tick wait for the next one
     for (std::size_t i = 0; i < count; ++i) {
-        if (m_entries[i].stopped) continue;
-        bool done = Advance(i, stage);
-        Entry& e = m_entries[i];
+        Entry& e = *m_entries[i];  // resuming may append entries, never move this one
+        if (e.stopped) continue;
+        bool done = Advance(e, stage);
         if (done || e.stopped) {
             e.stopped = true;
+            m_sweep = true;
             Destroy(e);
         }
     }

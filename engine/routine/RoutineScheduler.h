@@ -1,9 +1,13 @@
 #pragma once
 // Runs routines at the frame's routine points. Each routine has an owner key (a component, or null for a
-// free task); stopping an owner stops every routine it started, nested ones included.
+// free task); stopping an owner stops every routine it started, nested ones included. Stopping by id or by
+// owner costs what that owner has, not what the world has: both are indexed, and stopped entries are
+// swept out at the next tick.
 #include "engine/routine/Routine.h"
 
 #include <cstdint>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -50,15 +54,21 @@ private:
     };
     bool Ready(const detail::WaitState& wait, RoutineStage stage) const;
     // Resumes the innermost waiting routine of an entry; returns true when the whole chain finished.
-    bool Advance(std::size_t index, RoutineStage stage);
+    bool Advance(Entry& entry, RoutineStage stage);
     void Compact();
+    void Forget(const Entry& entry);
+    void MarkStopped(Entry& entry);
     void SyncClock();
     void Destroy(Entry& entry);
 
     const Time& m_time;
     RoutineClock m_clock;
-    std::vector<Entry> m_entries;
+    // In start order; an entry never moves, so a routine that starts another keeps its own.
+    std::vector<std::unique_ptr<Entry>> m_entries;
+    std::unordered_map<std::uint64_t, Entry*> m_byId;
+    std::unordered_map<const void*, std::vector<Entry*>> m_byOwner;
     std::uint64_t m_nextId = 1;
+    bool m_sweep = false;  // some entry is stopped and waits to be swept out
     int m_ticking = 0;  // > 0 while any routine runs: entries may be appended, never removed
 };
 

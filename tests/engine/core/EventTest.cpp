@@ -23,6 +23,31 @@ TEST(Event, RaiseWorksOnTheHandlersPresentWhenItStarts) {
     EXPECT_EQ(calls.front(), 2);
 }
 
+// Handlers are called in place, never copied per raise, even while a raise subscribes many more.
+TEST(Event, RaiseCallsHandlersInPlaceWhileSubscriptionsGrowTheList) {
+    struct Counted {
+        int* copies;
+        std::vector<engine::Subscription>* added;
+        engine::Event<int>* event;
+        std::vector<int> payload = std::vector<int>(8, 7);  // read after the list has grown
+        Counted(int* c, std::vector<engine::Subscription>* a, engine::Event<int>* e) : copies(c), added(a), event(e) {}
+        Counted(const Counted& other) : copies(other.copies), added(other.added), event(other.event), payload(other.payload) { ++*copies; }
+        Counted(Counted&&) = default;
+        void operator()(int v) {
+            for (int i = 0; i < 64; ++i) added->push_back(event->Subscribe([](int) {}));
+            EXPECT_EQ(payload.back() + v, 8);
+        }
+    };
+    engine::Event<int> event;
+    int copies = 0;
+    std::vector<engine::Subscription> added;
+    engine::Subscription token = event.Subscribe(Counted(&copies, &added, &event));
+    const int afterSubscribe = copies;
+    for (int i = 0; i < 4; ++i) event.Raise(1);
+    EXPECT_EQ(copies, afterSubscribe);
+    EXPECT_EQ(event.Count(), 1u + 4u * 64u);
+}
+
 TEST(Event, DuplicatesAreAllowedAndTokensUnsubscribeOnDestruction) {
     engine::Event<> event;
     int count = 0;

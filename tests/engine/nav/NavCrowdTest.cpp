@@ -85,6 +85,21 @@ TEST_F(CrowdOnFloor, WalksAroundABoxAndStopsWithinItsStoppingDistance) {
     EXPECT_EQ(arrivals, 1);
 }
 
+// Far from the end the crowd knows only the next few corners; the length asked for is still the whole way.
+TEST_F(CrowdOnFloor, RemainingDistanceIsTheWholeWindingPath) {
+    for (float z : {-3.0f, 0.0f, 3.0f}) world.AddObstacle(Vec3(z == 0.0f ? 2.0f : -2.0f, 0.5f, z), Vec3(6, 0.5f, 0.25f));
+    NavAgentId agent = crowd.AddAgent(Vec3(0, 0, -6), Walker());
+    ASSERT_TRUE(crowd.SetDestination(agent, Vec3(0, 0, 6)));
+    for (int check = 0; check < 3; ++check) {
+        Step(crowd, 0.5f);
+        const engine::NavPath path = crowd.Path(agent);
+        ASSERT_GT(path.corners.size(), 5u) << "the walls make the path wind";
+        float length = 0.0f;
+        for (std::size_t i = 1; i < path.corners.size(); ++i) length += Distance(path.corners[i - 1], path.corners[i]);
+        EXPECT_NEAR(crowd.RemainingDistance(agent), length, 0.05f);
+    }
+}
+
 TEST_F(CrowdOnFloor, AnObstacleSwitchedOnAheadReroutesTheWalkingAgent) {
     NavAgentId agent = crowd.AddAgent(Vec3(-3, 0, -6), Walker());
     ASSERT_TRUE(crowd.SetDestination(agent, Vec3(-3, 0, 6)));
