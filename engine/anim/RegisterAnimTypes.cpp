@@ -1,8 +1,10 @@
 #include "engine/anim/RegisterAnimTypes.h"
 
 #include "engine/anim/AimConstraint.h"
+#include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimationCurve.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/LegacyAnimation.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/MultiAimConstraint.h"
 #include "engine/anim/Rig.h"
@@ -17,6 +19,8 @@ void RegisterAnimTypes() {
     TypeOf<AnimatorController>();
     TypeOf<StateMachineBehaviour>();
     TypeOf<Animator>();
+    RegisterAnimationClipTypes();
+    TypeOf<LegacyAnimation>();
     TypeOf<AimConstraint>();
     TypeOf<RigConstraint>();
     TypeOf<MultiAimConstraint>();

@@ -1,11 +1,13 @@
 #include "engine/core/Component.h"
 
+#include "engine/core/DelayedInvokes.h"
 #include "engine/core/SceneObject.h"
 #include "engine/base/Log.h"
 #include "engine/core/World.h"
 
 namespace engine {
 
+Component::Component() = default;
 Component::~Component() = default;
 
 Transform& Component::GetTransform() const { return m_object->GetTransform(); }

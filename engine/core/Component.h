@@ -13,6 +13,8 @@
 #include "engine/routine/RoutineScheduler.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -22,12 +24,15 @@ class Transform;
 class World;
 class Collider;
 struct Collision;
+namespace detail {
+struct DelayedInvokes;
+}
 
 class Component : public Object {
     DORVANE_OBJECT(Component, Object)
 
 public:
-    Component() = default;
+    Component();
     ~Component() override;
 
     SceneObject& GetObject() const { return *m_object; }
@@ -66,6 +71,17 @@ public:
     void StopRoutine(RoutineId& id);
     void StopAllRoutines();
 
+    // ---- delayed calls by name: they die with this component (not with a kill of every tween) ----
+    // Runs `call` after `seconds` of scaled time. Several pending calls may share a name.
+    void Invoke(const std::string& name, float seconds, std::function<void()> call);
+    // Runs the method registered under `name` with Invokable; false (logged) when there is none.
+    bool Invoke(const std::string& name, float seconds);
+    void Invokable(std::string name, std::function<void()> method);
+    bool IsInvoking(const std::string& name) const;
+    bool IsInvoking() const;
+    void CancelInvoke(const std::string& name);
+    void CancelInvoke();
+
     // ---- subscriptions that end with this component ----
     template <typename... A, typename F>
     void Listen(Event<A...>& event, F&& handler) {
@@ -92,6 +108,8 @@ private:
     friend class SceneObject;
     friend class World;
 
+    detail::DelayedInvokes& Invokes();
+
     SceneObject* m_object = nullptr;
     bool m_enabled = true;
     bool m_awoken = false;
@@ -102,6 +120,7 @@ private:
     std::int32_t m_listSlot[3] = {-1, -1, -1};
     std::uint64_t m_hookFlags = ~0ull;  // unknown: assume every hook
     SubscriptionSet m_listeners;
+    std::unique_ptr<detail::DelayedInvokes> m_invokes;  // made by the first Invoke
 };
 
 // Marks which hooks a component type overrides, so a component that does not update costs nothing.
