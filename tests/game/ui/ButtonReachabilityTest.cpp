@@ -35,7 +35,7 @@ constexpr ScreenSize kScreens[] = {{"portrait", {540.0f, 960.0f}}, {"landscape",
 
 void Walk(engine::SceneObject& object, const std::function<void(engine::SceneObject&)>& visit) {
     visit(object);
-    const std::vector<engine::SceneObject*> children = object.Children();
+    const std::vector<engine::SceneObject*> children = object.Children().Snapshot();
     for (engine::SceneObject* child : children) Walk(*child, visit);
 }
 
@@ -116,13 +116,13 @@ TEST_F(ShippedButtons, EveryButtonIsReachableAtPortraitAndLandscapeSizes) {
             std::vector<engine::SceneObject*> own;
             if (entry.kind == engine::ContentKind::Scene) {
                 engine::Scene& scene = h->LoadScene(entry.key);
-                own = scene.RootObjects();
+                own = scene.RootObjects().Snapshot();
             } else if (engine::SceneObject* object = h->Assets().Instantiate(entry.key)) {
                 own.push_back(object);
             }
             // What the entry brought along (the boot scene's persistent objects) stays out of the way.
             for (engine::Scene* scene : h->GetWorld().Scenes())
-                for (engine::SceneObject* root : std::vector<engine::SceneObject*>(scene->RootObjects()))
+                for (engine::SceneObject* root : scene->RootObjects().Snapshot())
                     if (std::find(own.begin(), own.end(), root) == own.end()) root->SetActive(false);
             auto* ui = h->GetWorld().GetSystem<engine::UISystem>();
             ASSERT_NE(ui, nullptr);
