@@ -63,20 +63,22 @@ SceneObject& ObjectBuilder::Build(const Json& node, SceneObject* parent, Scene* 
     SceneObject& placed = world.Place(std::move(owned), parent, scene);
     if (top) roots.emplace_back(&placed);
 
-    if (children) {
-        ++depth;
-        for (std::size_t i = 0; i < children->size(); ++i) {
-            const Json& child = (*children)[i];
-            if (!child.is_object()) {
-                ctx.PushField("children[" + std::to_string(i) + "]");
-                detail::WrongKind(ctx, "an object", child);
-            }
-            Build(child, &placed, nullptr);
-        }
-        --depth;
-    }
+    if (children) BuildChildren(*children, placed);
     ctx.PopPath();
     return placed;
+}
+
+void ObjectBuilder::BuildChildren(const Json& children, SceneObject& parent) {
+    ++depth;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        const Json& child = children[i];
+        if (!child.is_object()) {
+            ctx.PushField("children[" + std::to_string(i) + "]");
+            detail::WrongKind(ctx, "an object", child);
+        }
+        Build(child, &parent, nullptr);
+    }
+    --depth;
 }
 
 SceneObject& ObjectBuilder::BuildFromTemplate(const Json& node, SceneObject* parent, Scene* scene) {
@@ -112,18 +114,7 @@ SceneObject& ObjectBuilder::BuildFromTemplate(const Json& node, SceneObject* par
     ReadObjectKeys(*placed, node, components, children);
     if (components)
         for (std::size_t i = 0; i < components->size(); ++i) ReadComponent(*placed, (*components)[i], i);
-    if (children) {
-        ++depth;
-        for (std::size_t i = 0; i < children->size(); ++i) {
-            const Json& child = (*children)[i];
-            if (!child.is_object()) {
-                ctx.PushField("children[" + std::to_string(i) + "]");
-                detail::WrongKind(ctx, "an object", child);
-            }
-            Build(child, placed, nullptr);
-        }
-        --depth;
-    }
+    if (children) BuildChildren(*children, *placed);
     ctx.PopPath();
     return *placed;
 }

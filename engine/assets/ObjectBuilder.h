@@ -74,6 +74,7 @@ private:
     // Reads the object keys of `node` onto `object`; components and children are returned for later.
     void ReadObjectKeys(SceneObject& object, const Json& node, const Json*& components, const Json*& children);
     SceneObject& BuildFromTemplate(const Json& node, SceneObject* parent, Scene* scene);
+    void BuildChildren(const Json& children, SceneObject& parent);
     void ReadComponent(SceneObject& object, const Json& node, std::size_t index);
     void ResolveReferences();
     void Rollback();
