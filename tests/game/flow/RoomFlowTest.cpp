@@ -32,6 +32,19 @@ protected:
     }
     int Count(const std::string& entry) const { return static_cast<int>(std::count(log.begin(), log.end(), entry)); }
 
+    // Loads and starts the mission, enters the last room and kills the bandits of both rooms, so the last
+    // room's completion delay is running; null when the mission did not start or the room was not entered.
+    Room* ClearBothRoomsIntoTheLastDelay() {
+        Load();
+        Record();
+        if (!StartMission()) return nullptr;
+        Room& last = RoomNamed("Room 2");
+        if (!EnterRoom(last)) return nullptr;
+        KillBandits(RoomNamed("Room 1"));
+        KillBandits(last);
+        return &last;
+    }
+
     std::vector<std::string> log;
     engine::SubscriptionSet tokens;
 };
@@ -73,13 +86,9 @@ TEST_F(RoomFlowTest, RoomCompletesAfterTheSlowMotionAndAFifthOfASecondOfGameTime
 }
 
 TEST_F(RoomFlowTest, RoomCompletesOnceWhenACharacterLeavesDuringTheDelay) {
-    Load();
-    Record();
-    ASSERT_TRUE(StartMission());
-    Room& last = RoomNamed("Room 2");
-    ASSERT_TRUE(EnterRoom(last));
-    KillBandits(RoomNamed("Room 1"));
-    KillBandits(last);
+    Room* cleared = ClearBothRoomsIntoTheLastDelay();
+    ASSERT_NE(cleared, nullptr);
+    Room& last = *cleared;
     last.RemoveNPC(*last.GetAllHostages().front());  // a further check inside the 0.2 s
     h.StepSeconds(3.0);
     EXPECT_EQ(Count("complete Room 2"), 1);
@@ -100,13 +109,9 @@ TEST_F(RoomFlowTest, HostageDeathFailsTheMissionWithItsCauseAndBlocksCompletion)
         log.clear();
         tokens.Clear();
         player = nullptr;
-        Load();
-        Record();
-        ASSERT_TRUE(StartMission());
-        Room& last = RoomNamed("Room 2");
-        ASSERT_TRUE(EnterRoom(last));
-        KillBandits(RoomNamed("Room 1"));
-        KillBandits(last);
+        Room* cleared = ClearBothRoomsIntoTheLastDelay();
+        ASSERT_NE(cleared, nullptr);
+        Room& last = *cleared;
         h.Step();  // the hostage dies inside the 0.2 s before the room would complete
         Kill(*last.GetAllHostages().front(), c.hit);
         h.StepSeconds(4.0);
@@ -118,13 +123,9 @@ TEST_F(RoomFlowTest, HostageDeathFailsTheMissionWithItsCauseAndBlocksCompletion)
 }
 
 TEST_F(RoomFlowTest, ARevivedMissionEndsWhenAHostageDiedDuringTheLastRoomsDelay) {
-    Load();
-    Record();
-    ASSERT_TRUE(StartMission());
-    Room& last = RoomNamed("Room 2");
-    ASSERT_TRUE(EnterRoom(last));
-    KillBandits(RoomNamed("Room 1"));
-    KillBandits(last);
+    Room* cleared = ClearBothRoomsIntoTheLastDelay();
+    ASSERT_NE(cleared, nullptr);
+    Room& last = *cleared;
     h.Step();
     Kill(*last.GetAllHostages().front());
     h.StepSeconds(3.0);
