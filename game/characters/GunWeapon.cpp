@@ -4,6 +4,7 @@
 #include "engine/fx/ParticleSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/characters/CharacterSounds.h"
+#include "game/characters/ImpactParticles.h"
 
 namespace Dorvane::Characters::Behaviours::NPC {
 
@@ -54,7 +55,10 @@ engine::Vec3 GunWeapon::CheckForImpact(const engine::Vec3& target) const {
     const float distance = glm::length(to);
     if (!physics || distance < 1e-4f) return target;
     auto hit = physics->RaycastSingle(from, to / distance, distance, m_HitLayerMask, engine::QueryTriggers::Ignore);
-    return hit ? hit->point : target;
+    if (!hit) return target;
+    // Every wall stops the miss, even one without an impact effect of its own.
+    ImpactParticles::ShowImpactParticle(hit->Tag(), hit->point, hit->normal, true);
+    return hit->point;
 }
 
 }  // namespace Dorvane::Characters::Behaviours::NPC

@@ -21,6 +21,7 @@
 #include "game/characters/ExplosionResponses.h"
 #include "game/characters/HeadshotIndicator.h"
 #include "game/characters/HitEffect.h"
+#include "game/characters/ImpactParticles.h"
 #include "game/characters/NPCDeath.h"
 #include "game/characters/NumberPoolController.h"
 #include "game/characters/RagdollActivator.h"
@@ -73,6 +74,8 @@ void RegisterCharacterTypes() {
     engine::TypeOf<BurstWeaponDamageController>();
     engine::TypeOf<HitEffect>();
     engine::TypeOf<NumberPoolController>();
+    engine::TypeOf<ImpactVariations>();
+    engine::TypeOf<ImpactParticles>();
     engine::TypeOf<HeadshotIndicator>();
     engine::TypeOf<EnemyDamageColorSetter>();
     // enemy configuration

@@ -7,6 +7,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "game/characters/Bandit.h"
 #include "game/characters/DamageReceiver.h"
+#include "game/characters/ImpactParticles.h"
 #include "game/characters/DamageSource.h"
 #include "game/characters/ExplosionBehaviour.h"
 #include "game/characters/GameLayers.h"
@@ -219,6 +220,7 @@ bool KillAllScript::ShootAt(Characters::Character& target, RoomRecord* record) {
         if (!reached || reached->GetCharacter() != &target) continue;
         const Characters::FixedDamageProjectile bullet(m_BulletDamage, eye, hit->point);
         reached->ApplyCollisionWithProjectile(bullet, 1.0f);
+        Characters::ImpactParticles::ShowImpactParticle(hit->Tag(), hit->point, hit->normal, true);
         if (record) ++record->hits;
         return true;
     }

@@ -10,6 +10,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/characters/ImpactParticles.h"
 #include "game/player/kit/CharacterBehaviour.h"
 #include "game/player/kit/ExplosiveBarrelScript.h"
 #include "game/player/kit/GameServices.h"
@@ -42,6 +43,11 @@ void Projectile::Reflect(engine::TypeBuilder<Projectile>& t) {
         .Field("m_Particle", &Projectile::m_Particle)
         .Field("m_SpeedLineParticle", &Projectile::m_SpeedLineParticle)
         .Field("m_Collider", &Projectile::m_Collider);
+}
+
+bool Projectile::ShowImpactEffect(const std::string& tag, const engine::Vec3& position, const engine::Vec3& normal) {
+    if (ShowImpact) return ShowImpact(tag, position, normal);
+    return Dorvane::Characters::ImpactParticles::ShowImpactParticle(tag, position, normal, true);
 }
 
 int Projectile::GetDamageAmountWithFallOff(const engine::Vec3& hitPos) const {
@@ -114,7 +120,7 @@ void Projectile::OnCollisionEnter(const engine::Collision& collision) {
     else StartRoutine(RemoveAfter(engine::random::Range(m_MinDestroyTime, m_MaxDestroyTime)));
 
     const engine::Vec3 normal = collision.ContactCount() > 0 ? collision.GetContact(0).normal : engine::Vec3(0.0f, 1.0f, 0.0f);
-    if (ShowImpact && ShowImpact(other->Tag(), GetTransform().Position(), normal)) Toggle(false);
+    if (ShowImpactEffect(other->Tag(), GetTransform().Position(), normal)) Toggle(false);
 
     if (other->CompareTag("Target")) {
         if (auto* target = other->GetComponentInParent<TargetScript>(true)) target->SetIsHit(true);

@@ -57,10 +57,12 @@ public:
 
     engine::Event<> OnImpact;
 
-    // Filled by the mission's kill camera and impact effects; without them no speed line and no effect.
+    // Filled by the mission's kill camera; without one no speed line.
     static std::function<bool()> KillCameraActive;
-    // Shows the impact effect of a surface tag at a point facing a normal; true when one was shown.
+    // Where impact effects go instead of the scene's ImpactParticles (tests listen here).
     static std::function<bool(const std::string& tag, const engine::Vec3& position, const engine::Vec3& normal)> ShowImpact;
+    // Shows the impact effect of a surface tag at a point facing a normal, with its sound; true when one was shown.
+    static bool ShowImpactEffect(const std::string& tag, const engine::Vec3& position, const engine::Vec3& normal);
 
     static void Reflect(engine::TypeBuilder<Projectile>& t);
 

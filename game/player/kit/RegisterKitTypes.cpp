@@ -3,6 +3,7 @@
 #include "engine/reflect/FieldCodec.h"
 #include "game/player/kit/AudioManagerService.h"
 #include "game/player/kit/Grip.h"
+#include "game/player/kit/ImpactScript.h"
 #include "game/player/kit/KitAudioSource.h"
 #include "game/player/kit/Laser.h"
 #include "game/player/kit/LaserToggleInput.h"
@@ -39,6 +40,7 @@ void RegisterKitTypes() {
     engine::TypeOf<Legacy::Projectile>();
     engine::TypeOf<Legacy::TargetScript>();
     engine::TypeOf<Legacy::ExplosiveBarrelScript>();
+    engine::TypeOf<Legacy::ImpactScript>();
 }
 
 }  // namespace Tessaly::Brackwell

@@ -311,7 +311,7 @@ void Weapon::Fire(float spreadMultiplier) {
                 if (Legacy::Projectile* arrived = carried.Get()) {
                     arrived->Toggle(false);
                     if (target) target->ApplyCollisionWithProjectile(*arrived, 1.35f);
-                    if (Legacy::Projectile::ShowImpact) Legacy::Projectile::ShowImpact("Blood", hitPoint, hitNormal);
+                    Legacy::Projectile::ShowImpactEffect("Blood", hitPoint, hitNormal);
                 }
             });
             return;
