@@ -18,6 +18,7 @@
 #include "game/player/kit/Weapon.h"
 #include "game/player/kit/WeaponAttachmentManager.h"
 #include "game/player/kit/WeaponSkinPalette.h"
+#include "game/player/kit/RegisterMotionTypes.h"
 
 namespace Tessaly::Brackwell {
 
@@ -41,6 +42,7 @@ void RegisterKitTypes() {
     engine::TypeOf<Legacy::TargetScript>();
     engine::TypeOf<Legacy::ExplosiveBarrelScript>();
     engine::TypeOf<Legacy::ImpactScript>();
+    RegisterMotionTypes();
 }
 
 }  // namespace Tessaly::Brackwell

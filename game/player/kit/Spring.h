@@ -2,6 +2,7 @@
 // The kit's damped spring: a value pulled to a rest position, integrated in sub-steps of at most 1/61 s,
 // behind the weapon's view motions and the crosshair. Callers evaluate it once per frame.
 #include "engine/base/Math.h"
+#include "engine/reflect/Reflect.h"
 
 namespace Tessaly {
 
@@ -12,6 +13,13 @@ struct SpringSettings {
     float speed = 1.0f;
 
     static SpringSettings Default() { return {}; }
+
+    static void Reflect(engine::TypeBuilder<SpringSettings>& t) {
+        t.Field("damping", &SpringSettings::damping)
+            .Field("stiffness", &SpringSettings::stiffness)
+            .Field("mass", &SpringSettings::mass)
+            .Field("speed", &SpringSettings::speed);
+    }
 };
 
 // An extra offset of the rest position for a number of frames.

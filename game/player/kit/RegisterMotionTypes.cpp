@@ -1,0 +1,34 @@
+#include "game/player/kit/RegisterMotionTypes.h"
+
+#include "engine/reflect/FieldCodec.h"
+#include "game/player/kit/CrouchingInput.h"
+#include "game/player/kit/Feel.h"
+#include "game/player/kit/HidingAvoidance.h"
+#include "game/player/kit/ItemAnimationData.h"
+#include "game/player/kit/LeaningInput.h"
+#include "game/player/kit/LowerWeapon.h"
+#include "game/player/kit/Movement.h"
+#include "game/player/kit/TimeHandler.h"
+#include "game/player/kit/WallAvoidance.h"
+
+namespace Tessaly::Brackwell {
+
+void RegisterMotionTypes() {
+    engine::RegisterEnum<MotionType>({{"Camera", 0}, {"Item", 1}});
+    engine::TypeOf<Movement>();
+    engine::TypeOf<CrouchingInput>();
+    engine::TypeOf<LowerWeapon>();
+    engine::TypeOf<HidingAvoidance>();
+    engine::TypeOf<WallAvoidance>();
+    engine::TypeOf<LeaningInput>();
+    engine::TypeOf<TimeHandler>();
+    engine::TypeOf<FeelPreset>();
+    engine::TypeOf<FeelManager>();
+    engine::TypeOf<ItemOffsets>();
+    engine::TypeOf<LowerData>();
+    engine::TypeOf<LeaningData>();
+    engine::TypeOf<RecoilData>();
+    engine::TypeOf<ItemAnimationData>();
+}
+
+}  // namespace Tessaly::Brackwell
