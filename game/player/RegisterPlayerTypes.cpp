@@ -2,6 +2,7 @@
 
 #include "game/player/UILoader.h"
 #include "game/player/WeaponOverride.h"
+#include "game/player/QuaternionClamp.h"
 #include "game/player/WeaponPreview.h"
 #include "game/player/kit/RegisterKitTypes.h"
 
@@ -12,6 +13,7 @@ void RegisterPlayerTypes() {
     engine::TypeOf<WeaponOverride>();
     engine::TypeOf<UILoader>();
     engine::TypeOf<WeaponPreview>();
+    engine::TypeOf<Utilities::QuaternionClamp>();
 }
 
 }  // namespace Dorvane

@@ -1,6 +1,7 @@
 #include "game/player/kit/RegisterMotionTypes.h"
 
 #include "engine/reflect/FieldCodec.h"
+#include "game/player/kit/CameraLook.h"
 #include "game/player/kit/CrouchingInput.h"
 #include "game/player/kit/Feel.h"
 #include "game/player/kit/HidingAvoidance.h"
@@ -22,6 +23,7 @@ void RegisterMotionTypes() {
     engine::TypeOf<WallAvoidance>();
     engine::TypeOf<LeaningInput>();
     engine::TypeOf<TimeHandler>();
+    engine::TypeOf<CameraLook>();
     engine::TypeOf<FeelPreset>();
     engine::TypeOf<FeelManager>();
     engine::TypeOf<ItemOffsets>();
