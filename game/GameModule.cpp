@@ -21,6 +21,7 @@
 #include "game/services/AnalyticsController.h"
 #include "game/services/RegisterServicesTypes.h"
 #include "game/ui/RegisterUiTypes.h"
+#include "game/ui/menu/RegisterMenuTypes.h"
 
 #include <algorithm>
 #include <optional>
@@ -40,6 +41,7 @@ void RegisterGameTypes() {
     Characters::RegisterCharacterTypes();
     RegisterPlayerTypes();
     RegisterGameUiTypes();
+    RegisterMenuTypes();
 }
 
 namespace {

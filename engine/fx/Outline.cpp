@@ -12,6 +12,9 @@ const StaticResetRegistration g_resetHull{"engine::Outline::HullOutline", [] { g
 
 void Outline::Reflect(TypeBuilder<Outline>& t) {
     t.Field("m_Color", &Outline::m_Color).Field("m_Width", &Outline::m_Width).Field("m_Mode", &Outline::m_Mode);
+    t.Field("m_BackColor", &Outline::m_BackColor)
+        .Field("m_FrontFillColor", &Outline::m_FrontFillColor)
+        .Field("m_BackFillColor", &Outline::m_BackFillColor);
 }
 
 bool Outline::HullOutlineEnabled() { return g_hullOutline; }

@@ -16,6 +16,11 @@ public:
     Color m_Color{1.0f, 0.8f, 0.2f, 1.0f};
     float m_Width = 2.0f;  // pixels
     OutlineMode m_Mode = OutlineMode::Always;
+    // The parts behind other geometry, and the colour ("_PublicColor") of the fill drawn over the front
+    // and the back parts. A fill with alpha 0 draws nothing.
+    Color m_BackColor{1.0f, 0.8f, 0.2f, 1.0f};
+    Color m_FrontFillColor{1.0f, 1.0f, 1.0f, 0.0f};
+    Color m_BackFillColor{1.0f, 1.0f, 1.0f, 0.0f};
 
     static void Reflect(TypeBuilder<Outline>& t);
 

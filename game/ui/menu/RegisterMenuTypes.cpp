@@ -1,0 +1,39 @@
+#include "game/ui/menu/RegisterMenuTypes.h"
+
+#include "engine/reflect/Reflect.h"
+#include "game/ui/menu/ButtonShineEffect.h"
+#include "game/ui/menu/LevelProgressItem.h"
+#include "game/ui/menu/LevelProgressionMap.h"
+#include "game/ui/menu/OutlinableHandler.h"
+#include "game/ui/menu/PointerClickAnalytics.h"
+#include "game/ui/menu/SimpleUIAnimation.h"
+#include "game/ui/menu/Star.h"
+#include "game/ui/menu/StatUI.h"
+#include "game/ui/menu/TierBasedStar.h"
+#include "game/ui/menu/WeaponStatsUI.h"
+#include "game/ui/menu/WeaponUpgradeUI.h"
+
+namespace Dorvane {
+
+void RegisterMenuTypes() {
+    engine::RegisterEnum<ProgressionState>({{"Normal", 0}, {"Current", 1}, {"Completed", 2}});
+    engine::RegisterEnum<WeaponStatsUI::StatsType>({{"Ammunation", 0}, {"Damage", 1}, {"Accuracy", 2}, {"FireRate", 3}});
+    engine::TypeOf<SimpleUIAnimation>();
+    engine::TypeOf<SimpleUIAnimator>();
+    engine::TypeOf<ButtonShineEffect>();
+    engine::TypeOf<OutlinableHandler>();
+    engine::TypeOf<PointerClickAnalytics>();
+    engine::TypeOf<ValueRange>();
+    engine::TypeOf<UI::ValueRangeBasedOnWeaponClass>();
+    engine::TypeOf<StatUI>();
+    engine::TypeOf<WeaponStatsUI>();
+    engine::TypeOf<Star>();
+    engine::TypeOf<TierBasedStar>();
+    engine::TypeOf<WeaponTierRewardChecker>();
+    engine::TypeOf<WeaponUpgradeUI>();
+    engine::TypeOf<WeaponUpgradeAlertUI>();
+    engine::TypeOf<LevelProgressItem>();
+    engine::TypeOf<LevelProgressionMap>();
+}
+
+}  // namespace Dorvane
