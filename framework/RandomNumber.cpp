@@ -44,6 +44,12 @@ bool RandomNumber::CheckProbability(float val) {
     return val >= static_cast<float>(GetNextRandomNumber(0, 100)) / 100.0f;
 }
 
+bool RandomNumber::PassesProbability(float p) {
+    if (p >= 1.0f) return true;  // a float draw may round up to 1
+    const double u = pseudoRandom ? std::generate_canonical<double, 53>(*pseudoRandom) : static_cast<double>(engine::random::Value());
+    return u < static_cast<double>(p);
+}
+
 float RandomNumber::GetProbability() { return static_cast<float>(GetNextRandomNumber(0, 100)) / 100.0f; }
 
 float RandomNumber::GetRandomPositiveNegative() { return engine::random::Range(0.0f, 1.0f) >= 0.5f ? 1.0f : -1.0f; }

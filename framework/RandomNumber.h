@@ -37,6 +37,9 @@ public:
 
     // True when val >= (an integer draw in 0..99) / 100: 1 always passes, 0 passes one time in 100.
     static bool CheckProbability(float val);
+    // True when a uniform draw u in [0, 1) is below p: 0 never passes, 0.99 fails about once in 100,
+    // 1 always passes. The reward chests roll with it.
+    static bool PassesProbability(float p);
     // One of 0.00, 0.01 ... 0.99.
     static float GetProbability();
     // +1 or -1, even odds.

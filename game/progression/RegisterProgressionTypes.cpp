@@ -1,11 +1,15 @@
 #include "game/progression/RegisterProgressionTypes.h"
 
 #include "game/progression/AttachmentData.h"
+#include "game/progression/ChestConfiguration.h"
+#include "game/progression/CurrencyLabelUI.h"
 #include "game/progression/CurrencyManager.h"
 #include "game/progression/PlayerManager.h"
 #include "game/progression/PlayerStatsHandler.h"
 #include "game/progression/PlayerUpgradePopupData.h"
 #include "game/progression/RemoteConfigValues.h"
+#include "game/progression/RewardCard.h"
+#include "game/progression/SimpleRewardManager.h"
 #include "game/progression/WeaponInventory.h"
 #include "game/progression/WeaponUnlocker.h"
 
@@ -29,6 +33,11 @@ void RegisterProgressionTypes() {
     engine::TypeOf<Characters::PlayerStatsHandler>();
     engine::TypeOf<Characters::PlayerUpgradePopupData>();
     engine::TypeOf<RemoteConfigValues>();
+    Reward::RegisterRewardEnums();
+    engine::TypeOf<Reward::ChestConfiguration>();
+    engine::TypeOf<Reward::SimpleRewardManager>();
+    engine::TypeOf<Currencies::CurrencyLabelUI>();
+    engine::TypeOf<UI::RewardCard>();
 }
 
 }  // namespace Dorvane

@@ -87,6 +87,21 @@ TEST_F(RandomNumberTest, ProbabilityPassesWhenAtLeastTheDrawInHundredths) {
     }
 }
 
+TEST_F(RandomNumberTest, PassesProbabilityIsStrictSoZeroNeverPassesAndPointNinetyNineIsNotCertain) {
+    struct Case {
+        float p;
+        int minPasses, maxPasses;  // of 10000 draws
+    };
+    const Case cases[] = {{0.0f, 0, 0}, {-0.5f, 0, 0}, {0.99f, 9850, 9950}, {0.5f, 4800, 5200}, {1.0f, 10000, 10000}};
+    for (const Case& c : cases) {
+        engine::random::Seed(7);
+        int passes = 0;
+        for (int i = 0; i < 10000; ++i) passes += RandomNumber::PassesProbability(c.p) ? 1 : 0;
+        EXPECT_GE(passes, c.minPasses) << "p " << c.p;
+        EXPECT_LE(passes, c.maxPasses) << "p " << c.p;
+    }
+}
+
 TEST_F(RandomNumberTest, RandomElementOfAnEmptyListThrows) {
     std::vector<int> empty;
     EXPECT_THROW(RandomNumber::GetRandomElement(empty), std::out_of_range);

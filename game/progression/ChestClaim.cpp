@@ -1,0 +1,26 @@
+#include "game/progression/ChestClaim.h"
+
+#include "engine/tween/Tweens.h"
+
+namespace Dorvane::Reward {
+
+void ChestClaim::Claim(const std::vector<std::shared_ptr<IRewardableItem>>& items, const std::vector<engine::Ref<UI::RewardCard>>& cards,
+                       float secondsBetweenEffects) {
+    for (const auto& item : items)
+        if (item) item->GrantReward();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        std::shared_ptr<IRewardableItem> item = items[i];
+        engine::Ref<UI::RewardCard> card = i < cards.size() ? cards[i] : engine::Ref<UI::RewardCard>();
+        if (!item || !card) continue;
+        const float delay = secondsBetweenEffects * static_cast<float>(i);
+        if (delay <= 0.0f) {
+            item->RewardGrantEffect(card.Get());
+            continue;
+        }
+        engine::Tweens::DelayedCall(delay, [item, card] {
+            if (card) item->RewardGrantEffect(card.Get());
+        }, true).SetLink(card->Life());
+    }
+}
+
+}  // namespace Dorvane::Reward
