@@ -1,8 +1,12 @@
 #include "game/ui/RegisterUiTypes.h"
 
+#include "game/progression/ProgressionLinks.h"
 #include "game/ui/AlertWindow.h"
+#include "game/ui/AutoShowReward.h"
 #include "game/ui/BlockInputUI.h"
 #include "game/ui/ConfirmWindow.h"
+#include "game/ui/RewardPanel.h"
+#include "game/ui/UnlockNewWeaponUI.h"
 
 namespace Dorvane {
 
@@ -10,6 +14,11 @@ void RegisterGameUiTypes() {
     engine::TypeOf<UI::AlertWindow>();
     engine::TypeOf<ConfirmWindow>();
     engine::TypeOf<BlockInputUI>();
+    engine::TypeOf<RewardPanel>();
+    engine::TypeOf<UI::UnlockNewWeaponUI>();
+    engine::TypeOf<Reward::AutoShowReward>();
+    // Grants made anywhere (chests, reward screens, cards) are pending for the main menu.
+    ProgressionLinks::SetRewardRecorder(&Reward::AutoShowReward::Recorder());
 }
 
 }  // namespace Dorvane
