@@ -141,7 +141,7 @@ def build(asset_id, data):
     children.append({"id": "ejection", "name": "CasingEjection", "position": [W * 0.6, top * 0.5, 0]})
 
     weapon = {"$type": "Weapon", "m_WeaponData": asset_id, "m_BulletSpawnPosition": "bulletSpawn", "socketEjection": "ejection",
-              "m_BulletMask": 4294967291, "controller": "WeaponBody", "prefabProjectile": "Bullet", "prefabKillCamProjectile": "KillCamBullet", "prefabCasing": "",
+              "m_BulletMask": 4294967291, "controller": f"KitArms_{data['Class']}", "prefabProjectile": "Bullet", "prefabKillCamProjectile": "KillCamBullet", "prefabCasing": "",
               "audioClipReload": f"reload_{data['Class'].lower()}", "audioClipReloadEmpty": f"reload_empty_{data['Class'].lower()}",
               "audioClipHolster": "holster", "audioClipUnholster": "unholster", "audioClipFireEmpty": "fire_empty"}
     weapon.update(c["values"])

@@ -1,5 +1,7 @@
 #pragma once
 // How a kit one-shot sound plays.
+#include "engine/reflect/Reflect.h"
+
 namespace Tessaly::Brackwell {
 
 struct AudioSettings {
@@ -11,6 +13,12 @@ struct AudioSettings {
     AudioSettings() = default;
     AudioSettings(float volumeValue, float spatialBlendValue, bool automaticCleanupValue)
         : automaticCleanup(automaticCleanupValue), volume(volumeValue), spatialBlend(spatialBlendValue) {}
+
+    static void Reflect(engine::TypeBuilder<AudioSettings>& t) {
+        t.Field("automaticCleanup", &AudioSettings::automaticCleanup)
+            .Field("volume", &AudioSettings::volume)
+            .Field("spatialBlend", &AudioSettings::spatialBlend);
+    }
 
     bool AutomaticCleanup() const { return automaticCleanup; }
     float Volume() const { return volume; }

@@ -22,6 +22,10 @@ public:
     virtual Dorvane::Data::WeaponData* Equip(int index) = 0;
     virtual int GetIndexOf(const Dorvane::Data::WeaponData* weaponData) const = 0;
     virtual WeaponBehaviour* GetEquippedWeapon() const = 0;
+    // How many weapons the loadout holds.
+    virtual int GetLoadoutSize() const { return 0; }
+    // Every weapon copy of the loadout has finished loading (a switch waits for it).
+    virtual bool IsPreloadingComplete() const { return true; }
 };
 
 }  // namespace Tessaly::Brackwell

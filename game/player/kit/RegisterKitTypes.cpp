@@ -2,8 +2,12 @@
 
 #include "engine/reflect/FieldCodec.h"
 #include "game/player/kit/AudioManagerService.h"
+#include "game/player/kit/Character.h"
+#include "game/player/kit/CharacterAnimationEventHandler.h"
+#include "game/player/kit/CharacterStateHooks.h"
 #include "game/player/kit/Grip.h"
 #include "game/player/kit/ImpactScript.h"
+#include "game/player/kit/Inventory.h"
 #include "game/player/kit/KitAudioSource.h"
 #include "game/player/kit/Laser.h"
 #include "game/player/kit/LaserToggleInput.h"
@@ -13,6 +17,7 @@
 #include "game/player/kit/Scope.h"
 #include "game/player/kit/ExplosiveBarrelScript.h"
 #include "game/player/kit/Projectile.h"
+#include "game/player/kit/RecoilHelper.h"
 #include "game/player/kit/TargetScript.h"
 #include "game/player/kit/TimedDespawn.h"
 #include "game/player/kit/Weapon.h"
@@ -43,6 +48,14 @@ void RegisterKitTypes() {
     engine::TypeOf<Legacy::ExplosiveBarrelScript>();
     engine::TypeOf<Legacy::ImpactScript>();
     RegisterMotionTypes();
+    RegisterCharacterStateHookEnums();
+    engine::TypeOf<RecoilHelper>();
+    engine::TypeOf<Inventory>();
+    engine::TypeOf<Character>();
+    engine::TypeOf<CharacterAnimationEventHandler>();
+    engine::TypeOf<BoltBehaviour>();
+    engine::TypeOf<PlaySoundBehaviour>();
+    engine::TypeOf<PlaySoundCharacterBehaviour>();
 }
 
 }  // namespace Tessaly::Brackwell
