@@ -14,7 +14,7 @@
 #include "game/player/kit/AttachmentBehaviours.h"
 #include "game/player/kit/InventoryBehaviour.h"
 #include "game/player/kit/LookScaling.h"
-#include "game/player/kit/LowerWeaponBehaviour.h"
+#include "game/player/kit/LowerWeapon.h"
 #include "game/player/kit/MovementBehaviour.h"
 #include "game/player/kit/RecoilHelper.h"
 #include "game/player/kit/Weapon.h"

@@ -29,7 +29,7 @@ class VirtualCamera;
 
 namespace Tessaly::Brackwell {
 
-class LowerWeaponBehaviour;
+class LowerWeapon;
 class MagazineBehaviour;
 class MovementBehaviour;
 class RecoilHelper;
@@ -72,7 +72,7 @@ public:
     static constexpr const char* kActionTutorial = "Tutorial";
 
     // ---- authored ----
-    engine::Ref<LowerWeaponBehaviour> lowerWeapon;
+    engine::Ref<LowerWeapon> lowerWeapon;
     engine::Ref<Dorvane::Data::WeaponData> startingWeapon;
     engine::Ref<InventoryBehaviour> inventory;
     bool grenadesUnlimited = false;

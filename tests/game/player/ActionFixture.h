@@ -18,7 +18,6 @@
 #include "game/player/kit/Character.h"
 #include "game/player/kit/CharacterAnimationEventHandler.h"
 #include "game/player/kit/Inventory.h"
-#include "game/player/kit/LowerWeaponBehaviour.h"
 #include "game/player/kit/MovementBehaviour.h"
 #include "game/player/kit/RecoilHelper.h"
 
@@ -48,13 +47,6 @@ public:
     int jumps = 0;
 };
 
-class FakeLowering final : public Tessaly::Brackwell::LowerWeaponBehaviour {
-    DORVANE_OBJECT(FakeLowering, Tessaly::Brackwell::LowerWeaponBehaviour)
-public:
-    bool IsLowered() const override { return lowered; }
-    bool lowered = false;
-};
-
 class ActionFixture : public KitFixture {
 protected:
     using WeaponClass = Dorvane::Data::WeaponClass;
@@ -82,7 +74,6 @@ protected:
         player = &world.CreateObject("Player");
         player->SetActive(false);
         movement = player->AddComponent<FakeMovement>();
-        lowering = player->AddComponent<FakeLowering>();
         recoil = player->AddComponent<Tessaly::Brackwell::RecoilHelper>();
         engine::SceneObject& holder = world.CreateObject("WeaponHolder", player);
         inventory = holder.AddComponent<Tessaly::Brackwell::Inventory>();
@@ -101,7 +92,6 @@ protected:
         character->vCameraWorld = worldCamera;
         character->cameraDepth = depthCamera;
         character->recoilHelper = recoil;
-        character->lowerWeapon = lowering;
         character->startingWeapon = classes.empty() ? nullptr : Equipped(classes.front());
         player->SetActive(true);
         if (setUp) {
@@ -147,7 +137,6 @@ protected:
     std::unique_ptr<engine::InputActionMap> map;
     engine::SceneObject* player = nullptr;
     FakeMovement* movement = nullptr;
-    FakeLowering* lowering = nullptr;
     Tessaly::Brackwell::RecoilHelper* recoil = nullptr;
     Tessaly::Brackwell::Inventory* inventory = nullptr;
     engine::Animator* animator = nullptr;
