@@ -5,7 +5,13 @@
 #include "engine/base/Math.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/player/kit/CharacterBehaviour.h"
+#include "game/player/kit/InventoryBehaviour.h"
+#include "game/player/kit/MovementBehaviour.h"
+#include "game/player/kit/WeaponBehaviour.h"
 #include "engine/core/RefCodec.h"
+#include "engine/core/SceneObject.h"
+#include "game/player/QuaternionClamp.h"
 
 namespace Dorvane::Utilities {
 class QuaternionClamp;

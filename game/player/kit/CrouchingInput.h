@@ -3,6 +3,10 @@
 // a held crouch input instead, once such an input is bound.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/player/kit/CharacterBehaviour.h"
+#include "game/player/kit/InventoryBehaviour.h"
+#include "game/player/kit/MovementBehaviour.h"
+#include "game/player/kit/WeaponBehaviour.h"
 #include "engine/core/RefCodec.h"
 #include "engine/input/InputAction.h"
 

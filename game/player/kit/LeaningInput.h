@@ -3,7 +3,12 @@
 // writes the lean directly.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/player/kit/CharacterBehaviour.h"
+#include "game/player/kit/InventoryBehaviour.h"
+#include "game/player/kit/MovementBehaviour.h"
+#include "game/player/kit/WeaponBehaviour.h"
 #include "engine/core/RefCodec.h"
+#include "engine/anim/Animator.h"
 #include "engine/input/InputAction.h"
 
 namespace engine {

@@ -4,7 +4,14 @@
 // The character's Fire refuses while it is lowered.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/player/kit/CharacterBehaviour.h"
+#include "game/player/kit/InventoryBehaviour.h"
+#include "game/player/kit/MovementBehaviour.h"
+#include "game/player/kit/WeaponBehaviour.h"
 #include "engine/core/RefCodec.h"
+#include "engine/anim/Animator.h"
+#include "game/player/kit/HidingAvoidance.h"
+#include "game/player/kit/WallAvoidance.h"
 #include "engine/input/InputAction.h"
 
 namespace engine {

@@ -60,6 +60,8 @@ void Movement::Start() {
     }
 }
 
+bool Movement::IsGrounded() const { return controller ? controller->IsGrounded() : isGrounded; }
+
 engine::Vec3 Movement::GetVelocity() const { return controller ? controller->Velocity() : engine::Vec3(0.0f); }
 
 void Movement::Update() {

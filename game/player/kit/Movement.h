@@ -4,7 +4,12 @@
 // controller's height, and standing up waits until the space above is free.
 #include "engine/base/Math.h"
 #include "engine/core/Ref.h"
+#include "game/player/kit/CharacterBehaviour.h"
+#include "game/player/kit/InventoryBehaviour.h"
+#include "game/player/kit/MovementBehaviour.h"
+#include "game/player/kit/WeaponBehaviour.h"
 #include "engine/core/RefCodec.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsEvents.h"
 #include "game/player/kit/MovementBehaviour.h"
 
@@ -57,7 +62,8 @@ public:
     float GetMultiplierSideways() const override { return walkingMultiplierSideways; }
     float GetMultiplierBackwards() const override { return walkingMultiplierBackwards; }
     engine::Vec3 GetVelocity() const override;
-    bool IsGrounded() const override { return isGrounded; }
+    // The controller's ground flag as its last move left it; WasGrounded is the flag before this frame's move.
+    bool IsGrounded() const override;
     bool WasGrounded() const override { return wasGrounded; }
     bool IsJumping() const override { return jumping; }
     bool CanCrouch(bool newCrouching) const override;

@@ -10,6 +10,14 @@
 #include "game/player/kit/LowerWeapon.h"
 #include "game/player/kit/Movement.h"
 #include "game/player/kit/TimeHandler.h"
+#include "game/player/kit/JumpMotion.h"
+#include "game/player/kit/LandMotion.h"
+#include "game/player/kit/LeaningMotion.h"
+#include "game/player/kit/LoweredMotion.h"
+#include "game/player/kit/MotionApplier.h"
+#include "game/player/kit/OffsetMotion.h"
+#include "game/player/kit/RecoilMotion.h"
+#include "game/player/kit/SwayMotion.h"
 #include "game/player/kit/WallAvoidance.h"
 
 namespace Tessaly::Brackwell {
@@ -31,6 +39,15 @@ void RegisterMotionTypes() {
     engine::TypeOf<LeaningData>();
     engine::TypeOf<RecoilData>();
     engine::TypeOf<ItemAnimationData>();
+    engine::RegisterEnum<ApplyMode>({{"Override", 0}, {"Add", 1}});
+    engine::TypeOf<MotionApplier>();
+    engine::TypeOf<OffsetMotion>();
+    engine::TypeOf<SwayMotion>();
+    engine::TypeOf<JumpMotion>();
+    engine::TypeOf<LandMotion>();
+    engine::TypeOf<LeaningMotion>();
+    engine::TypeOf<LoweredMotion>();
+    engine::TypeOf<RecoilMotion>();
 }
 
 }  // namespace Tessaly::Brackwell
