@@ -228,7 +228,7 @@ protected:
         lower->inventoryBehaviour = inventory;
         lower->characterBehaviour = character;
         Weapon& weapon = Equip();
-        auto* data = weapon.GetObject().AddComponent<ItemAnimationData>();
+        auto* data = weapon.GetObject().GetOrAddComponent<ItemAnimationData>();
         lowerData = std::make_unique<LowerData>();
         data->lowerData = lowerData.get();
         Settle();

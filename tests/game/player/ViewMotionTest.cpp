@@ -51,11 +51,12 @@ protected:
         feelManager = characterObject->AddComponent<FeelManager>();
         feelManager->SetPreset(preset.get());
         Weapon& weapon = Equip();
-        data = weapon.GetObject().AddComponent<ItemAnimationData>();
+        data = weapon.GetObject().GetOrAddComponent<ItemAnimationData>();  // the template carries one
         data->itemOffsets = offsets.get();
         data->lowerData = lowerData.get();
         data->leaningData = leaning.get();
         data->weaponRecoilData = recoil.get();
+        data->cameraRecoilData = nullptr;
         scope = dynamic_cast<Scope*>(EquippedScopeOf(weapon));
         holder = &h->GetWorld().CreateObject("WeaponHolder", characterObject);
         applier = holder->AddComponent<MotionApplier>();
