@@ -78,6 +78,8 @@ protected:
     void AnimateOut(Done onComplete);
     // The part of Show that runs after the delay.
     void ShowAfterDelay();
+    // For a subclass that runs its own show or hide instead of the base's.
+    void SetAnimating(bool animating) { isAnimating = animating; }
 
 private:
     // False (with an error naming the field) when the panel lacks its canvas or content group.

@@ -1,6 +1,9 @@
 // A check over the shipped content: every button (every selectable) of every template and scene can be
 // touched. Each entry is shown on its own with everything in it switched on, at a portrait and a
 // landscape phone screen; some on-screen point of the button must have it as the pointer ray's top hit.
+// An entry of several panels (a menu's screens) shows one panel at a time with everything that is not a
+// panel: a panel's button must be reachable with its own panel up, any other button with some panel
+// up. A button in a scroll view is scrolled into the middle of the view first, as a player would.
 #include "engine/assets/AssetSystem.h"
 #include "engine/assets/ContentCatalog.h"
 #include "engine/base/Log.h"
@@ -13,8 +16,10 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UISystem.h"
+#include "framework/UIPanel.h"
 #include "game/GameModule.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +48,11 @@ void Walk(engine::SceneObject& object, const std::function<void(engine::SceneObj
 void ShowEverything(engine::SceneObject& root) {
     Walk(root, [](engine::SceneObject& object) {
         object.SetActive(true);
+        // A panel that slides or pops in stands where its show ends.
+        for (auto* panel : object.GetComponents<KorvaKit::UI::UIPanel>()) {
+            if (engine::RectTransform* rect = panel->PanelRect()) rect->SetAnchoredX(0.0f);
+            if (panel->m_PopRect) panel->m_PopRect->GetTransform().SetLocalScale(engine::Vec3(1.0f));
+        }
         for (const auto& component : object.Components()) {
             if (auto* group = dynamic_cast<engine::CanvasGroup*>(component.get())) {
                 group->SetAlpha(1.0f);
@@ -76,6 +86,48 @@ bool Reachable(const engine::UISystem& ui, engine::Selectable& button, engine::V
             if (SelectableOf(ui.RaycastTop(point).object) == &button) return true;
         }
     return false;
+}
+
+// Moves the content of every scroll view above the button so that the button sits in the view's middle.
+void ScrollIntoView(engine::Selectable& button) {
+    auto* rect = button.GetComponent<engine::RectTransform>();
+    for (engine::SceneObject* o = button.GetObject().Parent(); o && rect; o = o->Parent()) {
+        auto* scroll = o->GetComponent<engine::ScrollRect>();
+        if (!scroll || !scroll->Content() || !scroll->Viewport()) continue;
+        const engine::UiRect view = scroll->Viewport()->ScreenRect();
+        const engine::UiRect at = rect->ScreenRect();
+        const float dy = (view.y + view.height * 0.5f) - (at.y + at.height * 0.5f);
+        const engine::Vec2 p = scroll->Content()->AnchoredPosition();
+        // Both grow upwards; the content moves in canvas units.
+        const float scale = view.height > 0.0f && scroll->Viewport()->Height() > 0.0f ? scroll->Viewport()->Height() / view.height : 1.0f;
+        scroll->Content()->SetAnchoredPosition({p.x, p.y + dy * scale});
+    }
+}
+
+// The panels' canvases: each is shown alone in its own view.
+std::vector<engine::SceneObject*> PanelCanvases(engine::SceneObject& root) {
+    std::vector<engine::SceneObject*> canvases;
+    Walk(root, [&](engine::SceneObject& object) {
+        for (auto* panel : object.GetComponents<KorvaKit::UI::UIPanel>())
+            if (panel->m_Canvas) canvases.push_back(&panel->m_Canvas->GetObject());
+    });
+    return canvases;
+}
+
+engine::SceneObject* OwnPanel(engine::SceneObject& object, const std::vector<engine::SceneObject*>& canvases) {
+    for (engine::SceneObject* o = &object; o; o = o->Parent())
+        if (std::find(canvases.begin(), canvases.end(), o) != canvases.end()) return o;
+    return nullptr;
+}
+
+// Where the button is on screen and what its middle hits instead.
+std::string WhatCovers(const engine::UISystem& ui, engine::Selectable& button) {
+    const auto* rect = button.GetComponent<engine::RectTransform>();
+    if (!rect) return " (no rect)";
+    const engine::UiRect a = rect->ScreenRect();
+    const engine::SceneObject* hit = ui.RaycastTop({a.x + a.width / 2, a.y + a.height / 2}).object;
+    return " (at " + std::to_string(a.x) + ", " + std::to_string(a.y) + ", size " + std::to_string(a.width) + " x " +
+           std::to_string(a.height) + "; its middle hits " + (hit ? hit->Path() : std::string("nothing")) + ")";
 }
 
 struct Entry {
@@ -128,17 +180,33 @@ TEST_F(ShippedButtons, EveryButtonIsReachableAtPortraitAndLandscapeSizes) {
             ASSERT_NE(ui, nullptr);
             ui->SetScreenSize(screen.pixels);
             std::vector<engine::Selectable*> buttons;
+            std::vector<engine::SceneObject*> canvases;
             for (engine::SceneObject* root : own) {
                 if (root->DestroyRequested()) continue;
                 ShowEverything(*root);
+                for (engine::SceneObject* c : PanelCanvases(*root)) canvases.push_back(c);
                 Walk(*root, [&](engine::SceneObject& object) {
                     for (engine::Selectable* s : object.GetComponents<engine::Selectable>()) buttons.push_back(s);
                 });
             }
-            ui->UpdateLayout();
-            for (engine::Selectable* button : buttons) {
+            // One view with everything, or one per panel when there are several.
+            std::vector<engine::SceneObject*> views = canvases.size() > 1 ? canvases : std::vector<engine::SceneObject*>{nullptr};
+            std::vector<bool> reached(buttons.size(), false);
+            for (engine::SceneObject* view : views) {
+                if (view)
+                    for (engine::SceneObject* c : canvases) c->SetActive(c == view);
+                ui->UpdateLayout();
+                for (std::size_t i = 0; i < buttons.size(); ++i) {
+                    engine::SceneObject* panel = OwnPanel(buttons[i]->GetObject(), canvases);
+                    if (view && panel && panel != view) continue;
+                    ScrollIntoView(*buttons[i]);
+                    ui->UpdateLayout();
+                    if (Reachable(*ui, *buttons[i], screen.pixels)) reached[i] = true;
+                }
+            }
+            for (std::size_t i = 0; i < buttons.size(); ++i) {
                 ++buttonsChecked;
-                EXPECT_TRUE(Reachable(*ui, *button, screen.pixels)) << button->GetObject().Path() << " cannot be touched";
+                EXPECT_TRUE(reached[i]) << buttons[i]->GetObject().Path() << " cannot be touched" << WhatCovers(*ui, *buttons[i]);
             }
             h.reset();
             engine::ResetAllStatics();
