@@ -90,6 +90,7 @@ public:
 
     std::vector<std::pair<std::string, std::string>> Scripts() const override {
         return {{kKillAll, "a stand-in player runs into each room and kills its bandits (what --autoplay plays)"},
+                {kHoldFire, "the stand-in player runs into the first room and never fires; the bandits shoot it dead and the mission is lost"},
                 {"complete", "the mission is won at once through the level manager, then the main menu shows"},
                 {"fail", "the mission is lost at once (the player died), then the main menu shows"}};
     }
@@ -102,8 +103,8 @@ public:
         // Autoplay: the scripted player plays the next mission the saved progress offers.
         autoplay = options.autoplay;
         if (autoplay && script.empty()) script = kKillAll;
-        if (!script.empty() && script != "complete" && script != "fail" && script != kKillAll)
-            engine::log::Warning("dorvane: unknown script \"{}\" (known: complete, fail, kill-all)", script);
+        if (!script.empty() && script != "complete" && script != "fail" && script != kKillAll && script != kHoldFire)
+            engine::log::Warning("dorvane: unknown script \"{}\" (known: complete, fail, kill-all, hold-fire)", script);
     }
 
     void AfterFrame(engine::Engine&) override {
@@ -129,8 +130,8 @@ public:
                 phase = Phase::Done;
             } else if (script.empty()) {
                 phase = Phase::Done;
-            } else if (script == kKillAll) {
-                StartKillAll();
+            } else if (script == kKillAll || script == kHoldFire) {
+                StartKillAll(script == kHoldFire);
                 phase = Phase::PlayingMission;
             } else {
                 PlayOutcome();
@@ -139,8 +140,11 @@ public:
             }
         } else if (phase == Phase::PlayingMission && (!killAll || killAll->Finished())) {
             if (killAll) missionReport = killAll->Report();
-            if (!killAll || killAll->GetResult() != Scripted::KillAllScript::Result::Completed)
-                failure = "the kill-all run did not complete the mission";
+            // A stand-in that never fires is expected to lose: anything else is the run's failure.
+            const auto expected = script == kHoldFire ? Scripted::KillAllScript::Result::Failed : Scripted::KillAllScript::Result::Completed;
+            if (!killAll || killAll->GetResult() != expected)
+                failure = script == kHoldFire ? "the hold-fire run did not end with the player dead"
+                                              : "the kill-all run did not complete the mission";
             phase = Phase::ReturningToMenu;
             if (LevelManager* levels = LevelManager::Instance) levels->LoadMainMenu();
         } else if (phase == Phase::ReturningToMenu && loadsFinished >= 3) {
@@ -183,12 +187,15 @@ public:
 private:
     enum class Phase { Booting, LoadingMission, PlayingMission, ReturningToMenu, Done };
     static constexpr const char* kKillAll = "kill-all";
+    static constexpr const char* kHoldFire = "hold-fire";
 
     // The scripted player plays the loaded mission: into each room, its bandits killed through their health.
-    void StartKillAll() {
+    // With `holdFire` the stand-in only runs into the rooms and never shoots.
+    void StartKillAll(bool holdFire) {
         engine::World& world = engine::World::Current();
         engine::SceneObject& holder = world.CreateObject("KillAllScript", nullptr, &world.PersistentScene());
         killAll.Reset(holder.AddComponent<Scripted::KillAllScript>());
+        if (holdFire) killAll->m_HoldFire = true;
     }
 
     // Follows the persistent objects once start-up has created them.

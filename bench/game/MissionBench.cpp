@@ -1,5 +1,5 @@
-// The game on its real content, headless on the manual clock: the cost of one mission frame as the
-// number of live bandits grows, the wall time from a new engine to the main menu on screen, and the
+// The game on its real content, headless on the manual clock: the cost of one mission frame of a gun
+// fight as the number of alerted bandits grows (navigation, aim rigs, cover, firing at the player), the wall time from a new engine to the main menu on screen, and the
 // process's peak memory once a mission has run for a while.
 //
 // The boot benchmark steps frames as fast as the machine allows, so the transition's and the loader's
@@ -16,7 +16,9 @@
 #include "engine/testing/Harness.h"
 #include "framework/SceneTransition.h"
 #include "game/GameModule.h"
+#include "game/characters/AlertController.h"
 #include "game/characters/Bandit.h"
+#include "game/characters/GunAttackBehaviour.h"
 #include "game/flow/LevelController.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/MissionCharacter.h"
@@ -27,6 +29,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -142,15 +145,27 @@ bool PopulateBandits(engine::testing::Harness& h, int count) {
     return LiveBandits(world) == count;
 }
 
-// The mission as the player meets it: the stand-in player has taken its position in the first room.
+// The mission as the player meets it: the stand-in player has taken its position in the first room. It
+// never fires and cannot be shot dead, so the fight goes on for as long as it is timed.
 bool EnterFirstRoom(engine::testing::Harness& h) {
     Room* first = nullptr;
     for (Room* room : h.GetWorld().FindObjectsOfType<Room>())
         if (!first || room->GetTransform().Position().z < first->GetTransform().Position().z) first = room;
     if (!first || !first->m_TriggerEventLauncher.Get()) return false;
-    auto& player = Dorvane::Scripted::ScriptedPlayer::Spawn(h.GetWorld(), nullptr, {0.0f, 0.0f, 0.0f});
+    auto& player = Dorvane::Scripted::ScriptedPlayer::Spawn(h.GetWorld(), nullptr, {0.0f, 0.0f, 0.0f}, 1'000'000'000);
     player.GetTransform().SetPosition(first->m_TriggerEventLauncher->GetTransform().Position());
     return h.RunUntil([first] { return first->IsActive(); }, 60);
+}
+
+// Every bandit of the mission fights: each runs to a free cover or open place, or fights where it stands.
+void AlertEveryBandit(engine::World& world) {
+    for (auto* alert : world.FindObjectsOfType<Dorvane::Characters::Behaviours::NPC::AlertController>()) alert->AlertEnemy();
+}
+
+int ShotsFired(engine::World& world) {
+    int shots = 0;
+    for (auto* gun : world.FindObjectsOfType<Dorvane::Characters::Behaviours::NPC::GunAttackBehaviour>()) shots += gun->ShotsFired();
+    return shots;
 }
 
 bool MissionEnded() {
@@ -165,17 +180,25 @@ void BM_MissionFrame(benchmark::State& state) {
     if (!game.StartMission(kMissionLevel)) return state.SkipWithError("the mission did not start");
     if (!PopulateBandits(h, bandits)) return state.SkipWithError("could not make the bandit count");
     if (!EnterFirstRoom(h)) return state.SkipWithError("the player did not reach the first room");
-    h.Step(120);  // clones woken, idle poses under way
+    AlertEveryBandit(h.GetWorld());
+    h.Step(300);  // in the fight: at their places, aiming and firing
     engine::Engine& engine = h.GetEngine();
     const double frame = h.FrameSeconds();
-    for (auto _ : state) engine.Frame(frame);
+    const int shotsBefore = ShotsFired(h.GetWorld());
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        engine.Frame(frame);
+        ++frames;
+    }
     if (MissionEnded()) return state.SkipWithError("the mission ended while timed");
     if (LiveBandits(h.GetWorld()) != bandits) return state.SkipWithError("a bandit died while timed");
     state.SetComplexityN(bandits);
     state.counters["bandits"] = bandits;
     state.counters["animators"] = static_cast<double>(h.GetWorld().GetSystem<engine::AnimationSystem>()->AnimatorCount());
+    // Shots per simulated second: the bandits really fire while timed.
+    state.counters["shots_per_s"] = static_cast<double>(ShotsFired(h.GetWorld()) - shotsBefore) / (static_cast<double>(frames) * frame);
 }
-BENCHMARK(BM_MissionFrame)->Arg(4)->Arg(8)->Arg(12)->Arg(24)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MissionFrame)->Arg(12)->Arg(50)->Arg(100)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
 
 void BM_BootToMainMenu(benchmark::State& state) {
     double simulated = 0.0;

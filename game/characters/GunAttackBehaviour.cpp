@@ -10,6 +10,7 @@
 #include "game/characters/AnimHashes.h"
 #include "game/characters/Bandit.h"
 #include "game/characters/CharacterSounds.h"
+#include "game/characters/CoverBehaviour.h"
 #include "game/characters/EnemyConfig.h"
 #include "game/characters/EnemyHiveMind.h"
 #include "game/characters/GunWeapon.h"
@@ -48,6 +49,8 @@ void RangeAttackBehaviour::Start() {
     _aiCharacter.Reset(GetComponent<AICharacter>());
     if (AICharacter* body = _aiCharacter.Get()) _animator.Reset(body->GetAnimator());
     _aimIkUpdater.Reset(GetObject().GetComponentInChildren<AimIkUpdater>());
+    _coverBehaviour.Reset(GetComponent<CoverBehaviour>());
+    if (CoverBehaviour* cover = _coverBehaviour.Get(); cover && m_CanTakeCover) cover->SetEnabled(true);
     // The enemy's configuration armed it: its gun and the accuracy of its stats.
     if (auto* config = GetComponent<EnemyConfig>()) {
         if (!m_Weapon && config->Gun()) m_Weapon.Reset(config->Gun()->GetComponent<GunWeapon>());
@@ -83,7 +86,14 @@ void RangeAttackBehaviour::AttackTargetInternal(engine::SceneObject* player) {
     // The fighter turns itself to the player; its agent only carries it.
     if (AICharacter* body = _aiCharacter.Get())
         if (engine::NavMeshAgent* agent = body->NavMeshAgent.Get()) agent->SetUpdateRotation(false);
-    // Without a cover behaviour of its own yet, the enemy fights standing.
+    if (CoverBehaviour* cover = _coverBehaviour.Get(); cover && m_CanTakeCover) {
+        cover->EnsureCoverToAttack();
+        if (cover->HasCoverPlace() || cover->HasStandingPlace()) {
+            _readyToShoot = true;
+            return;
+        }
+    }
+    // No cover use, or no free place: the enemy fights standing where it is.
     if (engine::Animator* animator = _animator.Get()) animator->SetBool(AnimHashes::InStandingPlace, true);
     if (AimIkUpdater* aim = _aimIkUpdater.Get()) aim->SetAimIkWeight(1.0f, 20.0f);
 }
@@ -182,6 +192,7 @@ void RangeAttackBehaviour::FireCompleted() {
     isFiring = false;
     ++_fireCount;
     weaponReadyToShoot = false;
+    if (CoverBehaviour* cover = _coverBehaviour.Get(); cover && m_CanTakeCover) cover->TrackShotFiredWhileInCover();
     if (GunWeapon* gun = m_Weapon.Get()) gun->AttackInterval().Reset();
     OnFireCompleted.Raise();
     preferLeftShooting = RandomNumber::GetNextRandomNumber(engine::Vec2(0.0f, 1.0f)) > 0.5f;
@@ -209,6 +220,7 @@ void GunAttackBehaviour::Update() {
     if (!gun) return;
     if (!weaponReadyToShoot) weaponReadyToShoot = gun->AttackInterval().IsReady();
     if (!CanShoot || isReloading) return;
+    if (const CoverBehaviour* cover = _coverBehaviour.Get(); m_CanTakeCover && cover && !cover->CanShootNow()) return;
     const float dt = GetWorld().GetTime().DeltaTime();
     RotateTowardsTarget(dt);
     if (!_readyToShoot || isFiring) return;
@@ -230,18 +242,26 @@ void GunAttackBehaviour::StartFiring() {
     RangeAttackBehaviour::StartFiring();
 }
 
+// In cover the return into the cover reloads; in the open the gun reloads at once.
 void GunAttackBehaviour::FireCompleted() {
     RangeAttackBehaviour::FireCompleted();
-    ReloadIfNeeded();
+    if (!HoldsCoverPlace()) ReloadIfNeeded();
+}
+
+bool GunAttackBehaviour::HoldsCoverPlace() const {
+    const CoverBehaviour* cover = _coverBehaviour.Get();
+    return m_CanTakeCover && cover && cover->HasCoverPlace();
 }
 
 void GunAttackBehaviour::ReloadIfNeeded() {
     GunWeapon* gun = m_Weapon.Get();
     if (!gun || gun->HasInfiniteAmmo() || gun->CurrentAmmo > 0 || isReloading) return;
-    if (AimIkUpdater* aim = _aimIkUpdater.Get()) aim->SetAimIkWeight(0.5f, 10.0f);
+    const bool inCover = HoldsCoverPlace();
+    if (AimIkUpdater* aim = _aimIkUpdater.Get(); aim && !inCover) aim->SetAimIkWeight(0.5f, 10.0f);
     isReloading = true;
     if (engine::Animator* animator = _animator.Get(); animator && !m_SkipReloadAnimation) animator->SetTrigger(AnimHashes::ReloadKey);
     reloadDone = engine::Tweens::DelayedCall(gun->m_ReloadTime, [this] { ReloadCompleted(); }).SetLink(Life());
+    if (inCover) return;
     reloadAim = engine::Tweens::DelayedCall(0.9f * gun->m_ReloadTime, [this] {
                     if (AimIkUpdater* aim = _aimIkUpdater.Get()) aim->SetAimIkWeight(1.0f, 10.0f);
                 }, true).SetLink(Life());

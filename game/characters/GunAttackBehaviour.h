@@ -25,6 +25,7 @@ class IPlayerTarget;
 namespace Dorvane::Characters::Behaviours::NPC {
 
 class AimIkUpdater;
+class CoverBehaviour;
 class EnemyHiveMind;
 class GunWeapon;
 
@@ -52,6 +53,8 @@ public:
 
     bool HasAmmo() const;
     bool IsCapableOfShootingNow() const { return HasAmmo(); }
+    bool CanTakeCover() const { return m_CanTakeCover; }
+    CoverBehaviour* Cover() const { return _coverBehaviour.Get(); }
     void SetAccuracy(float accuracy) { m_Accuracy = accuracy; }
     void SetGunWeapon(GunWeapon* weapon);
     GunWeapon* Weapon() const { return m_Weapon.Get(); }
@@ -70,6 +73,7 @@ protected:
     engine::Ref<Characters::Bandit> _bandit;
     engine::Ref<Characters::AICharacter> _aiCharacter;
     engine::Ref<AimIkUpdater> _aimIkUpdater;
+    engine::Ref<CoverBehaviour> _coverBehaviour;
     engine::Ref<engine::Animator> _animator;
     engine::Ref<engine::SceneObject> target;
     bool weaponReadyToShoot = false;
@@ -108,6 +112,8 @@ public:
     void ForceReloadComplete() { ReloadCompleted(); }
 
 private:
+    bool HoldsCoverPlace() const;
+
     engine::Ref<EnemyHiveMind> _enemyHiveMind;
     float _lastDamageTakenAt = -1000.0f;
     engine::Tween reloadDone;

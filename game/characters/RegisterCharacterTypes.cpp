@@ -5,6 +5,7 @@
 #include "game/characters/AimIkUpdater.h"
 #include "game/characters/AlertController.h"
 #include "game/characters/AlertTriggers.h"
+#include "game/characters/CoverBehaviour.h"
 #include "game/characters/EnemyHiveMind.h"
 #include "game/characters/GunAttackBehaviour.h"
 #include "game/characters/GunWeapon.h"
@@ -127,6 +128,7 @@ void RegisterCharacterTypes() {
     engine::TypeOf<RangeAttackBehaviour>();
     engine::TypeOf<GunAttackBehaviour>();
     engine::TypeOf<EnemyHiveMind>();
+    engine::TypeOf<CoverBehaviour>();
 }
 
 }  // namespace Dorvane::Characters

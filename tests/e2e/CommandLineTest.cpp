@@ -53,7 +53,7 @@ TEST(CommandLine, HelpListsEveryFlagAndEveryScript) {
     const Result help = Dorvane(dir, "--help");
     EXPECT_EQ(help.status, 0);
     for (const char* word : {"--headless", "--frames", "--content", "--data-dir", "--seed", "--report", "--autoplay", "--play-level",
-                             "--script", "--size", "--screenshot", "--quiet", "kill-all", "complete", "fail", "exit status"})
+                             "--script", "--size", "--screenshot", "--quiet", "kill-all", "hold-fire", "complete", "fail", "exit status"})
         EXPECT_NE(help.output.find(word), std::string::npos) << word << " missing from:\n" << help.output;
     fs::remove_all(dir);
 }
@@ -65,7 +65,7 @@ TEST(CommandLine, MistakesAreRefusedWithAReason) {
         const char* message;
     };
     const Case cases[] = {
-        {"--headless --play-level 1 --script bogus", 64, "unknown script \"bogus\" (known: kill-all, complete, fail)"},
+        {"--headless --play-level 1 --script bogus", 64, "unknown script \"bogus\" (known: kill-all, hold-fire, complete, fail)"},
         {"--headless --script kill-all", 64, "--script kill-all needs --play-level N or --autoplay"},
         {"--headless --content /nonexistent/pack", 2, "the content directory /nonexistent/pack does not exist"},
         {"--headless --frames 5 --report /nonexistent/dir/report.json", 1, "could not write the report to /nonexistent/dir/report.json"},

@@ -8,16 +8,18 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
-nlohmann::json PlayMission(int level) {
+nlohmann::json PlayMission(int level, const std::string& script = "kill-all", int frames = 60 * 120) {
     auto game = Dorvane::MakeGameModule();
     game->RegisterTypes();
     engine::testing::Harness harness;
     engine::RunOptions options;
     options.playLevel = level;
-    options.script = "kill-all";
-    options.frames = 60 * 120;
+    options.script = script;
+    options.frames = frames;
     game->Install(harness.GetEngine(), options);
     engine::RunSummary summary = engine::RunHeadless(harness.GetEngine(), *game, options);
     summary.report["exitCode"] = summary.exitCode;
@@ -41,5 +43,14 @@ TEST_P(EveryMission, IsClearedByTheStandInAndSavesTheCount) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Missions, EveryMission, ::testing::Range(1, 9));
+
+TEST(HoldFireRun, TheBanditsShootTheIdleStandInDeadAndTheMissionIsLost) {
+    nlohmann::json report = PlayMission(1, "hold-fire", 60 * 300);
+    ASSERT_EQ(report["exitCode"], 0) << report.dump(2);
+    EXPECT_EQ(report["mission"]["result"], "failed") << report["mission"].dump(2);
+    EXPECT_EQ(report["mission"]["playerHealth"], 0);
+    EXPECT_EQ(report["savedCompletedLevels"], 0) << "a lost mission saves no progress";
+    EXPECT_EQ(report["sceneOrder"].back(), "MainMenu");
+}
 
 }  // namespace

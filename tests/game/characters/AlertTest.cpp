@@ -7,6 +7,7 @@
 #include "game/characters/AimIkUpdater.h"
 #include "game/characters/AlertController.h"
 #include "game/characters/AlertTriggers.h"
+#include "game/characters/CoverBehaviour.h"
 #include "game/characters/PatrollingBehaviour.h"
 #include "game/characters/ShootableExplosive.h"
 #include "game/flow/LevelController.h"
@@ -134,10 +135,13 @@ TEST_F(AlertFixture, APatrollerWalksItsWaypointsOnTheMeshBooksThemAndStopsOnAler
 
     Alert(*patroller).AlertEnemy();
     EXPECT_FALSE(patrol.Enabled());
-    h.StepSeconds(1.5);
-    const engine::Vec3 stopped = patroller->GetTransform().Position();
-    h.StepSeconds(1.0);
-    EXPECT_LT(glm::length(patroller->GetTransform().Position() - stopped), 0.2f) << "it stopped where it stood";
+    // Off its round and to the place it fights from, not to the next waypoint.
+    h.StepSeconds(5.0);
+    auto& cover = *patroller->GetComponent<Dorvane::Characters::Behaviours::NPC::CoverBehaviour>();
+    ASSERT_TRUE(cover.HasCoverPlace() || cover.HasStandingPlace());
+    const engine::Vec3 place = cover.HasCoverPlace() ? cover.CurrentCover()->GetTransform().Position()
+                                                     : cover.CurrentStandingPlace()->GetPosition();
+    EXPECT_LT(glm::length(patroller->GetTransform().Position() - place), 1.5f) << "it went to its place to fight from";
 
     Dorvane::Characters::Behaviours::NPC::Waypoint* held = patrol.LastWaypoint();
     ASSERT_NE(held, nullptr);

@@ -20,7 +20,8 @@ TEST_F(DamageFixture, AStandInThatNeverFiresIsShotDeadAndTheMissionIsLost) {
     engine::SceneObject& runner = h.GetWorld().CreateObject("Run");
     auto* script = runner.AddComponent<KillAllScript>();
     script->m_HoldFire = true;
-    ASSERT_TRUE(h.RunUntil([&] { return script->Finished(); }, 60 * 120));
+    // Bandits in cover expose themselves for a burst or two at a time: the stand-in lasts a few minutes.
+    ASSERT_TRUE(h.RunUntil([&] { return script->Finished(); }, 60 * 300));
     EXPECT_EQ(script->GetResult(), KillAllScript::Result::Failed);
     EXPECT_TRUE(script->Player()->IsDead);
     EXPECT_TRUE(Dorvane::LevelController::Instance()->IsMissionFailed());
@@ -48,15 +49,14 @@ TEST_F(DamageFixture, AnEmptyMagazineReloadsInsteadOfFiring) {
     h.StepSeconds(0.5);
     ASSERT_TRUE(attack.Enabled());
     ASSERT_NE(attack.Weapon(), nullptr);
-    h.StepSeconds(3.0);
-    ASSERT_GT(attack.ShotsFired(), 0) << "it fights";
+    // It takes cover first and fires once it comes out.
+    ASSERT_TRUE(h.RunUntil([&] { return attack.ShotsFired() > 0; }, 60 * 10)) << "it fights";
     attack.Weapon()->CurrentAmmo = 0;
     const int shotsBefore = attack.ShotsFired();
     h.StepSeconds(2.0);
     EXPECT_EQ(attack.ShotsFired(), shotsBefore) << "no shot from an empty magazine";
     EXPECT_TRUE(attack.IsReloading() || attack.Weapon()->CurrentAmmo == attack.Weapon()->m_MaxAmmo);
-    h.StepSeconds(4.0);
-    EXPECT_GT(attack.ShotsFired(), shotsBefore) << "firing again after the reload";
+    EXPECT_TRUE(h.RunUntil([&] { return attack.ShotsFired() > shotsBefore; }, 60 * 10)) << "firing again after the reload";
     EXPECT_GE(attack.Weapon()->CurrentAmmo, 0);
 }
 

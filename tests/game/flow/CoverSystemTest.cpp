@@ -50,6 +50,9 @@ TEST_F(CoverSystemTest, DestroyedPlaceIsWithdrawnOnceAndItsOccupantMoves) {
     CoverSystem& system = SystemOf("Room 1");
     auto* cover = static_cast<EnemyCoverPlace*>(system.CoverPlaces().front());
     AICharacter* bandit = RoomNamed("Room 1").GetObject().GetComponentInChildren<AICharacter>();
+    // The bandit's own cover behaviour gives way to the recording one.
+    if (auto* own = bandit->GetObject().GetComponent<Dorvane::Characters::ICoverOccupant>())
+        h.GetWorld().DestroyImmediate(*dynamic_cast<engine::Component*>(own));
     auto* user = bandit->GetObject().AddComponent<MovingCoverUser>();
     cover->SetAsUsed(true, bandit);
 
