@@ -3,6 +3,7 @@
 #include "game/player/UILoader.h"
 #include "game/player/WeaponOverride.h"
 #include "game/player/QuaternionClamp.h"
+#include "game/player/ScopeAimButton.h"
 #include "game/player/WeaponPreview.h"
 #include "game/player/kit/RegisterKitTypes.h"
 
@@ -14,6 +15,7 @@ void RegisterPlayerTypes() {
     engine::TypeOf<UILoader>();
     engine::TypeOf<WeaponPreview>();
     engine::TypeOf<Utilities::QuaternionClamp>();
+    engine::TypeOf<ScopeAimButton>();
 }
 
 }  // namespace Dorvane
