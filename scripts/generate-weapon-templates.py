@@ -16,9 +16,11 @@ CLASS = {
                   values=dict(reloadTime=1.8, automaticReloadOnEmpty=True, spriteBody="weapons/rifle")),
     "Sniper": dict(length=0.9, height=0.12, width=0.06, barrel=0.38, color="#2F3A30", magazines=1,
                    values=dict(reloadTime=2.4, boltAction=True, DisableTapToFire=False, automaticReloadOnEmpty=True,
-                               spriteBody="weapons/sniper")),
+                               spriteBody="weapons/sniper", audioClipBoltAction="bolt_action")),
     "Special": dict(length=0.75, height=0.15, width=0.07, barrel=0.3, color="#5A3B2A", magazines=1,
-                    values=dict(reloadTime=2.6, cycledReload=True, automaticReloadOnEmpty=True, spriteBody="weapons/special")),
+                    values=dict(reloadTime=2.6, cycledReload=True, automaticReloadOnEmpty=True, spriteBody="weapons/special",
+                                audioClipReloadOpen="reload_open", audioClipReloadInsert="reload_insert",
+                                audioClipReloadClose="reload_close")),
 }
 
 PART_COLORS = {

@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/player/kit/AHashes.h"
+#include "game/player/kit/LowerWeapon.h"
 #include "game/player/kit/Projectile.h"
 #include "game/player/kit/Weapon.h"
 
@@ -554,6 +555,33 @@ TEST_F(ActionController, ABoltActionWeaponWaitsForItsBoltBeforeTheNextShot) {
     EXPECT_EQ(gun.GetAmmunitionCurrent(), left);
     ASSERT_TRUE(RunUntilClear([&] { return ch.IsBolting(); })) << "the bolt clip's end event";
     EXPECT_TRUE(ch.CanPlayAnimationFire());
+}
+
+
+TEST_F(ActionController, LookIsScaledForThePhoneScreenAndTheScopeWhileAiming) {
+    Character& ch = Spawn({WeaponClass::Rifle});
+    ch.Look({3.2f, 1.6f});
+    EXPECT_EQ(ch.GetInputLook(), engine::Vec2(3.2f, 1.6f)) << "a desktop takes the look as it comes";
+    input->SetMobilePlatform(true);
+    input->SetScreen(1920, 1080, 320.0f);
+    ch.Look({3.2f, 1.6f});
+    EXPECT_NEAR(ch.GetInputLook().x, 0.1f, 1e-5f) << "divided by a tenth of the dots per inch";
+    input->SetScreen(1920, 1080, 0.0f);
+    ch.Look({3.2f, 1.6f});
+    EXPECT_NEAR(ch.GetInputLook().x, 0.2f, 1e-5f) << "a screen without a density counts as 160 dpi";
+}
+
+TEST_F(ActionController, ALoweredWeaponDoesNotFire) {
+    Character& ch = Spawn({WeaponClass::Pistol});
+    auto* lower = player->AddComponent<Tessaly::Brackwell::LowerWeapon>();
+    lower->SetEnabled(false);
+    lower->lowered = true;
+    ch.lowerWeapon = lower;
+    Gun().FillAmmunition(0);
+    const int full = Gun().GetAmmunitionCurrent();
+    ch.SetReadyToFire(true);
+    EXPECT_EQ(Gun().GetAmmunitionCurrent(), full);
+    EXPECT_TRUE(ch.IsLowered());
 }
 
 }  // namespace
