@@ -1,7 +1,6 @@
 #include "engine/anim/AnimationClip.h"
 
 #include "engine/anim/AnimatedProperty.h"
-#include "engine/base/Log.h"
 
 #include <algorithm>
 
@@ -27,21 +26,15 @@ float AnimationClip::Length() const {
     return end;
 }
 
-std::vector<std::string> AnimationClip::Problems() const {
-    std::vector<std::string> problems;
+void AnimationClip::CheckContent(std::vector<ContentError>& problems) const {
     for (std::size_t i = 0; i < m_Curves.size(); ++i) {
         const AnimationCurveBinding& binding = m_Curves[i];
         const std::string at = "m_Curves[" + std::to_string(i) + "]";
-        if (binding.m_Curve.Length() == 0) problems.push_back(at + ".m_Curve: no keys");
+        if (binding.m_Curve.Length() == 0) problems.push_back(Problem(at + ".m_Curve", "no keys"));
         if (!IsAnimatableProperty(binding.m_Component, binding.m_Property))
-            problems.push_back(at + ".m_Property: \"" + binding.m_Component + "." + binding.m_Property +
-                               "\" is not an animatable property");
+            problems.push_back(Problem(at + ".m_Property", "\"" + binding.m_Component + "." + binding.m_Property +
+                                                               "\" is not an animatable property"));
     }
-    return problems;
-}
-
-void AnimationClip::OnEnable() {
-    for (const std::string& problem : Problems()) log::Error("{}: {}", SourceFile(), problem);
 }
 
 void RegisterAnimationClipTypes() {

@@ -7,8 +7,8 @@
 //     "m_Curves": [ { "m_Path": "Popup", "m_Component": "RectTransform", "m_Property": "m_LocalScale.x",
 //                     "m_Curve": [[0, 0.8], [0.25, 1]] } ] }
 //
-// The animatable properties are listed by AnimatedProperty.h; an unknown one is reported when the clip
-// loads, naming its file and curve.
+// The animatable properties are listed by AnimatedProperty.h; an unknown one is a content error of the
+// clip (reported as it loads and listed by `dorvane-tools validate`), naming its file and curve.
 #include "engine/anim/AnimationCurve.h"
 #include "engine/assets/DataAsset.h"
 
@@ -45,9 +45,8 @@ public:
     static void Reflect(TypeBuilder<AnimationClip>& t);
 
     float Length() const;
-    void OnEnable() override;
-    // Problems of the curves ("m_Curves[2].m_Property: ..."); empty when every curve can be played.
-    std::vector<std::string> Problems() const;
+    // A curve with no keys or a property nothing can animate ("m_Curves[2].m_Property").
+    void CheckContent(std::vector<ContentError>& problems) const override;
 };
 
 void RegisterAnimationClipTypes();

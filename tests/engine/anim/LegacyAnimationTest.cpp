@@ -2,9 +2,11 @@
 // clips that name what is not there.
 #include "engine/anim/LegacyAnimation.h"
 #include "engine/assets/AssetSystem.h"
+#include "engine/assets/ValidateContent.h"
 #include "engine/base/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/reflect/ReportedContentErrors.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -157,9 +159,17 @@ TEST_F(LegacyAnimationTest, StopKeepsThePoseAndOnlyKnownClipsPlay) {
 
 TEST_F(LegacyAnimationTest, CurvesNamingWhatIsNotThereAreErrorsAndTheRestPlays) {
     engine::LogCapture log;
+    const std::size_t reportedBefore = engine::ReportedContentErrors().size();
     engine::AnimationClip* broken = h->Assets().Get<engine::AnimationClip>("Broken");
     ASSERT_NE(broken, nullptr);
-    EXPECT_TRUE(log.Contains("m_Curves[1].m_Property", engine::LogLevel::Error)) << "an unknown property is named at load";
+    const auto& reported = engine::ReportedContentErrors();
+    ASSERT_EQ(reported.size(), reportedBefore + 1) << "an unknown property is a content error of the clip";
+    EXPECT_NE(std::string(reported.back().what()).find("animations/Broken.json: Broken.m_Curves[1].m_Property"), std::string::npos)
+        << reported.back().what();
+    std::string listed;
+    for (const engine::ContentError& e : engine::ValidateContent(folder)) listed += std::string(e.what()) + "\n";
+    EXPECT_NE(listed.find("Broken.m_Curves[1].m_Property"), std::string::npos) << "validate lists it: " << listed;
+    EXPECT_EQ(listed.find("PopIn"), std::string::npos) << listed;
     LegacyAnimation& animation = Window();
     animation.m_Clips.emplace_back(broken);
     ASSERT_TRUE(animation.Play("Broken"));
