@@ -114,6 +114,13 @@ template <typename K, typename V>
 struct FieldCodec<KorvaKit::Utilities::SerializableDictionary<K, V>> {
     using Dictionary = KorvaKit::Utilities::SerializableDictionary<K, V>;
 
+    static bool HoldsReferences() { return detail::HoldsReferences<K>() || detail::HoldsReferences<V>(); }
+    static void Remap(Dictionary& v, const ObjectRemap& remap) {
+        for (K& key : v.keyData) detail::RemapReferences(key, remap);
+        for (V& value : v.valueData) detail::RemapReferences(value, remap);
+        v.OnAfterDeserialize();  // the pairs were copied from the original's
+    }
+
     static void Read(const Json& v, Dictionary& out, LoadContext& ctx) {
         if (!v.is_object()) detail::WrongKind(ctx, "an object with keyData and valueData", v);
         out.keyData.clear();

@@ -3,7 +3,7 @@
 #include "engine/assets/AssetSystemInternal.h"
 #include "engine/assets/JsonFile.h"
 #include "engine/assets/ObjectBuilder.h"
-#include "engine/assets/ObjectSnapshot.h"
+#include "engine/core/ObjectClone.h"
 #include "engine/core/World.h"
 #include "engine/reflect/ReportedContentErrors.h"
 
@@ -76,34 +76,16 @@ bool AssetSystem::IsTemplateLoaded(const std::string& key) const {
 
 // ---------------------------------------------------------------- building
 
-SceneObject& AssetSystem::Build(const Json& root, const std::string& file, const Placement& placement,
-                                const ObjectSnapshot* clone) {
+SceneObject& AssetSystem::Build(const Json& root, const std::string& file, const Placement& placement) {
     if (placement.parent && (!placement.parent->IsAlive() || placement.parent->DestroyRequested()))
         throw ContentError(file, "", "", "the parent to create it under has been destroyed");
     ObjectBuilder builder(
         world, file, [this](const std::string& id, LoadContext& ctx) { return AssetForReference(id, ctx); },
         [this](const std::string& key) { return KnowsAddress(key); },
         [this](const std::string& key, LoadContext& ctx) { return TemplateForNesting(key, ctx); });
-    if (clone) builder.SetCloneSources(clone->originals);
     SceneObject* result = nullptr;
     builder.Commit([&] {
         result = &builder.Build(root, placement.parent, placement.scene);
-        if (clone) {
-            // Poses are copied exactly rather than through Euler angles.
-            std::size_t next = 0;
-            for (Object* made : builder.Created()) {
-                auto* object = dynamic_cast<SceneObject*>(made);
-                if (!object || next >= clone->objects.size()) continue;
-                const Transform& from = clone->objects[next++]->GetTransform();
-                object->GetTransform().SetLocalPose(from.LocalPosition(), from.LocalRotation());
-                object->GetTransform().SetLocalScale(from.LocalScale());
-            }
-            if (!placement.parent) {
-                const Transform& from = clone->objects.front()->GetTransform();
-                result->GetTransform().SetPositionAndRotation(from.Position(), from.Rotation());
-                result->GetTransform().SetLocalScale(from.LossyScale());
-            }
-        }
         if (placement.position) result->GetTransform().SetPosition(*placement.position);
         if (placement.rotation) result->GetTransform().SetRotation(*placement.rotation);
     });
@@ -147,13 +129,17 @@ const ObjectTemplate& AssetSystem::ParsedTemplate(const Address& address) {
 }
 
 SceneObject& AssetSystem::InstantiateChecked(const ObjectTemplate& source, const Placement& placement) {
-    return Build(source.Root(), source.File(), placement, nullptr);
+    return Build(source.Root(), source.File(), placement);
 }
 
 SceneObject& AssetSystem::InstantiateChecked(const SceneObject& original, const Placement& placement) {
     if (!original.IsAlive()) throw ContentError("", original.Path(), "", "cannot clone a destroyed object");
-    ObjectSnapshot snapshot = SnapshotObjectTree(original);
-    return Build(snapshot.root, "clone of " + original.Path(), placement, &snapshot);
+    if (placement.parent && (!placement.parent->IsAlive() || placement.parent->DestroyRequested()))
+        throw ContentError("clone of " + original.Path(), "", "", "the parent to create it under has been destroyed");
+    return CloneObjectTree(world, original, placement.parent, placement.scene, [&](SceneObject& clone) {
+        if (placement.position) clone.GetTransform().SetPosition(*placement.position);
+        if (placement.rotation) clone.GetTransform().SetRotation(*placement.rotation);
+    });
 }
 
 namespace {

@@ -175,7 +175,7 @@ bool AssetSystem::Run(Operation& op) {
                     throw ContentError(address->display, "", "", "the parent to create it under has been destroyed");
                 ObjectTemplate& source = AcquireTemplate(*address);
                 held.templates.push_back(address->display);
-                SceneObject& instance = Build(source.Root(), source.File(), op.placement, nullptr);
+                SceneObject& instance = Build(source.Root(), source.File(), op.placement);
                 held.instance = Ref<SceneObject>(&instance);
                 held.isInstance = true;
                 state.results = {{&instance, instance.Life()}};

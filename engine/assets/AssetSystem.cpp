@@ -34,7 +34,6 @@ public:
 
     Object* FindLocal(const std::string&) override { return nullptr; }
     Object* FindAsset(const std::string& id) override { return findAsset(id, *ctx); }
-    Object* MapClonedPointer(Object*) override { ctx->Fail("object pointers are not allowed in content files"); }
     bool KnowsAddress(const std::string& keyOrLabel) override { return knows(keyOrLabel); }
 
 private:

@@ -38,7 +38,6 @@ class LoadContext;
 class Scene;
 class SceneObject;
 class World;
-struct ObjectSnapshot;
 
 // Where an instance goes: under `parent` (or at the root of `scene`, default the active scene), at the
 // template's stored local pose unless a world position or rotation is given.
@@ -199,7 +198,7 @@ private:
     void DropTemplate(const std::string& key);
     Object& Acquire(const Address& address, Holdings& holdings);
     void DropHoldings(Holdings& holdings);
-    SceneObject& Build(const Json& root, const std::string& file, const Placement& placement, const ObjectSnapshot* clone);
+    SceneObject& Build(const Json& root, const std::string& file, const Placement& placement);
     const ObjectTemplate& ParsedTemplate(const Address& address);
     // A template named inside another file (a template child naming a template).
     const ObjectTemplate* TemplateForNesting(const std::string& key, LoadContext& ctx);

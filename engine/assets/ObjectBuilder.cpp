@@ -231,17 +231,11 @@ void ObjectBuilder::BuildScene(const Json& root, Scene& scene) {
     }
 }
 
-void ObjectBuilder::SetCloneSources(std::vector<Object*> originals) { cloneSources = std::move(originals); }
-
 void ObjectBuilder::Register(const std::string& id, Object& object) {
     if (!ids.emplace(id, &object).second) ctx.Fail("duplicate id \"" + id + "\"");
 }
 
 void ObjectBuilder::ResolveReferences() {
-    if (!cloneSources.empty()) {
-        if (cloneSources.size() != created.size()) ctx.Fail("the clone does not match its original");
-        for (std::size_t i = 0; i < created.size(); ++i) cloneMap[cloneSources[i]] = created[i];
-    }
     ctx.RunFixups();
 }
 
@@ -251,7 +245,6 @@ void ObjectBuilder::Rollback() {
     roots.clear();
     created.clear();
     ids.clear();
-    cloneMap.clear();
 }
 
 Object* ObjectBuilder::FindLocal(const std::string& id) {
@@ -261,15 +254,7 @@ Object* ObjectBuilder::FindLocal(const std::string& id) {
 
 Object* ObjectBuilder::FindAsset(const std::string& id) { return assets ? assets(id, ctx) : nullptr; }
 
-Object* ObjectBuilder::MapClonedPointer(Object* original) {
-    // Only a clone of a live tree may carry pointers; from a file they would be addresses of nothing.
-    if (cloneSources.empty()) ctx.Fail("object pointers are not allowed in content files");
-    auto it = cloneMap.find(original);
-    return it == cloneMap.end() ? original : it->second;
-}
-
 bool ObjectBuilder::KnowsAddress(const std::string& keyOrLabel) {
-    if (!cloneSources.empty()) return true;  // checked when the original was loaded
     return addresses ? addresses(keyOrLabel) : true;
 }
 

@@ -53,10 +53,6 @@ public:
     // A scene file's objects, at the root of `scene`.
     void BuildScene(const Json& root, Scene& scene);
 
-    // Cloning: the live objects and components that the JSON was written from, in the order the
-    // builder creates them (object, its components, then its children). References to them are mapped
-    // to their clones; other live references stay as they are.
-    void SetCloneSources(std::vector<Object*> originals);
     // Objects and components created so far, in creation order.
     const std::vector<Object*>& Created() const { return created; }
     const std::vector<Ref<SceneObject>>& Roots() const { return roots; }
@@ -66,7 +62,6 @@ public:
     // ReferenceResolver / AddressResolver
     Object* FindLocal(const std::string& id) override;
     Object* FindAsset(const std::string& id) override;
-    Object* MapClonedPointer(Object* original) override;
     bool KnowsAddress(const std::string& keyOrLabel) override;
 
 private:
@@ -88,8 +83,6 @@ private:
     std::unordered_map<std::string, Object*> ids;
     std::vector<Object*> created;
     std::vector<Ref<SceneObject>> roots;
-    std::vector<Object*> cloneSources;
-    std::unordered_map<Object*, Object*> cloneMap;
     int depth = 0;
 };
 

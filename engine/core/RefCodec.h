@@ -2,7 +2,8 @@
 // How Ref<T> fields read and write. Authored content names the target by id: an object or component id
 // of the same file, else a data asset id. A component type is looked up on a referenced object. The
 // reference is resolved after every object of the file exists, so it may point forward in the file.
-// Live clones write {"$ptr": address} and map it back to the clone's own objects.
+// A live reference writes as {"$ptr": address}, which no content file may hold; clones copy references
+// through the field registry instead (CloneObjectTree).
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/reflect/FieldCodec.h"
@@ -29,12 +30,8 @@ struct FieldCodec<Ref<T>> {
         out.Reset();
         if (v.is_null() || (v.is_string() && v.get<std::string>().empty())) return;
         if (v.is_object() && v.contains("$ptr")) {
-            auto* original = reinterpret_cast<Object*>(static_cast<std::uintptr_t>(v["$ptr"].get<std::uint64_t>()));
-            ctx.Defer([&out, original](LoadContext& c) {
-                Object* mapped = c.Resolver() ? c.Resolver()->MapClonedPointer(original) : original;
-                out.Reset(Resolve(mapped));
-            });
-            return;
+            (void)v["$ptr"].get<std::uint64_t>();  // a value that is not even a number says so first
+            ctx.Fail("object pointers are not allowed in content files");
         }
         if (!v.is_string()) detail::WrongKind(ctx, "a reference id (string) or null", v);
         std::string id = v.get<std::string>();
@@ -47,6 +44,12 @@ struct FieldCodec<Ref<T>> {
             if (!target) c.Fail("\"" + id + "\" is a " + found->GetType().Name() + ", not a " + TypeOf<T>().Name());
             out.Reset(target);
         });
+    }
+
+    static bool HoldsReferences() { return true; }
+    // A dead target stays dead: its address may already belong to another object.
+    static void Remap(Ref<T>& v, const ObjectRemap& remap) {
+        if (T* target = v.Get()) v.Reset(Resolve(remap.Map(target)));
     }
 
     static Json Write(const Ref<T>& v) {

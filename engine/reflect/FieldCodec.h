@@ -21,6 +21,33 @@ namespace engine {
 template <typename T, typename = void>
 struct FieldCodec;
 
+// While cloning a live tree: the clone of an original object or component, or the original itself when
+// it lies outside the cloned tree.
+class ObjectRemap {
+public:
+    virtual ~ObjectRemap() = default;
+    virtual Object* Map(Object* original) const = 0;
+};
+
+namespace detail {
+// Codecs of values that can hold live references give `static bool HoldsReferences()` and
+// `static void Remap(T&, const ObjectRemap&)`; every other value is copied as it is.
+template <typename T>
+concept RemapsReferences = requires(T& value, const ObjectRemap& remap) {
+    FieldCodec<T>::HoldsReferences();
+    FieldCodec<T>::Remap(value, remap);
+};
+template <typename T>
+bool HoldsReferences() {
+    if constexpr (RemapsReferences<T>) return FieldCodec<T>::HoldsReferences();
+    else return false;
+}
+template <typename T>
+void RemapReferences(T& value, const ObjectRemap& remap) {
+    if constexpr (RemapsReferences<T>) FieldCodec<T>::Remap(value, remap);
+}
+}  // namespace detail
+
 // ---- enums: names registered once, values read as name or integer ----
 template <typename E>
 struct EnumTable {
@@ -225,6 +252,10 @@ struct FieldCodec<std::vector<T>> {
         for (const T& item : v) out.push_back(FieldCodec<T>::Write(item));
         return out;
     }
+    static bool HoldsReferences() { return detail::HoldsReferences<T>(); }
+    static void Remap(std::vector<T>& v, const ObjectRemap& remap) {
+        for (T& item : v) detail::RemapReferences(item, remap);
+    }
 };
 
 template <typename T>
@@ -238,6 +269,10 @@ struct FieldCodec<std::optional<T>> {
         FieldCodec<T>::Read(v, *out, ctx);
     }
     static Json Write(const std::optional<T>& v) { return v ? FieldCodec<T>::Write(*v) : Json(nullptr); }
+    static bool HoldsReferences() { return detail::HoldsReferences<T>(); }
+    static void Remap(std::optional<T>& v, const ObjectRemap& remap) {
+        if (v) detail::RemapReferences(*v, remap);
+    }
 };
 
 template <typename T>
@@ -251,6 +286,8 @@ struct FieldCodec<T> {
         TypeOf<T>().ReadFields(&out, v, ctx);
     }
     static Json Write(const T& v) { return TypeOf<T>().WriteFields(&v); }
+    static bool HoldsReferences() { return TypeOf<T>().HoldsReferences(); }
+    static void Remap(T& v, const ObjectRemap& remap) { TypeOf<T>().RemapFields(&v, remap); }
 };
 
 }  // namespace engine

@@ -19,9 +19,6 @@ public:
     virtual Object* FindLocal(const std::string& id) = 0;
     // A data asset by id (loading it if needed); nullptr when unknown.
     virtual Object* FindAsset(const std::string& id) = 0;
-    // While cloning a live object tree: the clone of `original` if it is inside the cloned tree,
-    // otherwise `original` itself.
-    virtual Object* MapClonedPointer(Object* original) { return original; }
 };
 
 class LoadContext {

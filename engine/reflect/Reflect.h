@@ -33,6 +33,11 @@ public:
                 static_cast<T*>(destination)->*member = static_cast<const T*>(source)->*member;
             };
         }
+        if (detail::HoldsReferences<V>()) {
+            field.remap = [member](void* instance, const ObjectRemap& remap) {
+                detail::RemapReferences(static_cast<T*>(instance)->*member, remap);
+            };
+        }
         m_info.AddField(std::move(field));
         return *this;
     }

@@ -68,8 +68,30 @@ Json TypeInfo::WriteFields(const void* instance) const {
 
 void TypeInfo::CopyFields(void* destination, const void* source) const {
     if (m_base) m_base->CopyFields(m_toBase(destination), m_toBaseConst(source));
+    for (const FieldInfo& f : m_fields) {
+        if (f.copy) {
+            f.copy(destination, source);
+        } else {
+            // A value that cannot be assigned (it owns what it holds) is copied through its text form.
+            LoadContext ctx("copy of " + m_name, nullptr);
+            ctx.PushField(f.name);
+            f.read(destination, f.write(source), ctx);
+            ctx.RunFixups();
+        }
+    }
+}
+
+bool TypeInfo::HoldsReferences() const {
+    for (const TypeInfo* t = this; t != nullptr; t = t->m_base)
+        for (const FieldInfo& f : t->m_fields)
+            if (f.remap) return true;
+    return false;
+}
+
+void TypeInfo::RemapFields(void* instance, const ObjectRemap& remap) const {
+    if (m_base) m_base->RemapFields(m_toBase(instance), remap);
     for (const FieldInfo& f : m_fields)
-        if (f.copy) f.copy(destination, source);
+        if (f.remap) f.remap(instance, remap);
 }
 
 TypeRegistry& TypeRegistry::Global() {
@@ -78,18 +100,17 @@ TypeRegistry& TypeRegistry::Global() {
 }
 
 void TypeRegistry::Add(TypeInfo& type) {
-    for (TypeInfo* existing : m_types) {
-        if (existing == &type) return;
-        if (existing->Name() == type.Name())
-            throw std::logic_error("two reflected types share the name " + type.Name());
+    auto [it, added] = m_byName.emplace(type.Name(), &type);
+    if (!added) {
+        if (it->second == &type) return;
+        throw std::logic_error("two reflected types share the name " + type.Name());
     }
     m_types.push_back(&type);
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) const {
-    for (const TypeInfo* t : m_types)
-        if (t->Name() == name) return t;
-    return nullptr;
+    auto it = m_byName.find(name);
+    return it == m_byName.end() ? nullptr : it->second;
 }
 
 std::vector<const TypeInfo*> TypeRegistry::All() const { return {m_types.begin(), m_types.end()}; }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -17,12 +18,16 @@ namespace engine {
 using Json = nlohmann::json;
 class LoadContext;
 
+class ObjectRemap;
+
 struct FieldInfo {
     std::string name;
     std::string typeName;
     std::function<void(void* instance, const Json& value, LoadContext& ctx)> read;
     std::function<Json(const void* instance)> write;
     std::function<void(void* destination, const void* source)> copy;
+    // Set only when the value can hold live references: points those into a cloned tree at the clones.
+    std::function<void(void* instance, const ObjectRemap& remap)> remap;
 };
 
 class TypeInfo {
@@ -50,6 +55,9 @@ public:
     void ReadFields(void* instance, const Json& value, LoadContext& ctx) const;
     Json WriteFields(const void* instance) const;
     void CopyFields(void* destination, const void* source) const;
+    // Whether any field (the bases' included) can hold a live reference, and the remap of all of them.
+    bool HoldsReferences() const;
+    void RemapFields(void* instance, const ObjectRemap& remap) const;
 
     // Set-up, used by TypeBuilder.
     void SetBase(const TypeInfo* base, void* (*toBase)(void*), const void* (*toBaseConst)(const void*));
@@ -76,7 +84,13 @@ public:
     std::vector<const TypeInfo*> All() const;
 
 private:
+    // Content names a type for every component it builds: a lookup must not walk every type.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
     std::vector<TypeInfo*> m_types;
+    std::unordered_map<std::string, TypeInfo*, NameHash, std::equal_to<>> m_byName;
 };
 
 }  // namespace engine
