@@ -15,9 +15,16 @@ public:
     std::string clip;
     float volume = 1.0f;
     float spatialBlend = 0.0f;
+    float pitch = 1.0f;
+    bool loop = false;
+
+    static void Reflect(engine::TypeBuilder<KitAudioSource>& t);
 
     void Play();
     bool IsPlaying() const;
+    // Also changes the playing voice.
+    void SetPitch(float value);
+    void Stop();
 
     void OnDestroy() override;
 

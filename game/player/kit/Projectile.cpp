@@ -14,6 +14,7 @@
 #include "game/player/kit/CharacterBehaviour.h"
 #include "game/player/kit/ExplosiveBarrelScript.h"
 #include "game/player/kit/GameServices.h"
+#include "game/player/kit/GasTankScript.h"
 #include "game/player/kit/LightSource.h"
 #include "game/player/kit/TargetScript.h"
 
@@ -129,8 +130,8 @@ void Projectile::OnCollisionEnter(const engine::Collision& collision) {
         if (auto* barrel = other->GetComponentInParent<ExplosiveBarrelScript>(true)) barrel->explode = true;
         Toggle(false);
     } else if (other->CompareTag("GasTank")) {
-        // A gas tank is a barrel with a fuse.
-        if (auto* tank = other->GetComponentInParent<ExplosiveBarrelScript>(true)) tank->explode = true;
+        if (auto* tank = other->GetComponentInParent<GasTankScript>(true)) tank->isHit = true;
+        else if (auto* fused = other->GetComponentInParent<ExplosiveBarrelScript>(true)) fused->explode = true;
         Toggle(false);
     }
 }

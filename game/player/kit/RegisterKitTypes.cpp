@@ -5,6 +5,8 @@
 #include "game/player/kit/Character.h"
 #include "game/player/kit/CharacterAnimationEventHandler.h"
 #include "game/player/kit/CharacterStateHooks.h"
+#include "game/player/kit/CasingScript.h"
+#include "game/player/kit/GasTankScript.h"
 #include "game/player/kit/Grip.h"
 #include "game/player/kit/ImpactScript.h"
 #include "game/player/kit/Inventory.h"
@@ -21,6 +23,7 @@
 #include "game/player/kit/TargetScript.h"
 #include "game/player/kit/TimedDespawn.h"
 #include "game/player/kit/Weapon.h"
+#include "game/player/kit/WeaponAnimationEventHandler.h"
 #include "game/player/kit/WeaponAttachmentManager.h"
 #include "game/player/kit/WeaponSkinPalette.h"
 #include "game/player/kit/RegisterMotionTypes.h"
@@ -56,6 +59,9 @@ void RegisterKitTypes() {
     engine::TypeOf<BoltBehaviour>();
     engine::TypeOf<PlaySoundBehaviour>();
     engine::TypeOf<PlaySoundCharacterBehaviour>();
+    engine::TypeOf<Legacy::GasTankScript>();
+    engine::TypeOf<Legacy::CasingScript>();
+    engine::TypeOf<WeaponAnimationEventHandler>();
 }
 
 }  // namespace Tessaly::Brackwell

@@ -1,6 +1,7 @@
 #include "game/player/kit/TargetScript.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/LegacyAnimation.h"
 #include "engine/core/SceneObject.h"
 #include "game/flow/ObjectiveManager.h"
 #include "game/flow/Objectives.h"
@@ -18,7 +19,16 @@ void TargetScript::Reflect(engine::TypeBuilder<TargetScript>& t) {
         .Field("m_DelayToGetDown", &TargetScript::m_DelayToGetDown);
 }
 
-void TargetScript::Awake() { animation = GetComponent<engine::Animator>(); }
+void TargetScript::Awake() {
+    legacyAnimation = GetComponent<engine::LegacyAnimation>();
+    animation = GetComponent<engine::Animator>();
+}
+
+void TargetScript::PlayClip(const std::string& clip) {
+    if (clip.empty()) return;
+    if (legacyAnimation) legacyAnimation->Play(clip);
+    else if (animation) animation->Play(clip);
+}
 
 void TargetScript::PlaySound(const std::string& clip) {
     if (ServiceLocator* registry = ServiceLocator::Current())
@@ -36,7 +46,7 @@ void TargetScript::SetIsHit(bool value) {
 
 void TargetScript::Up() {
     raised = true;
-    if (animation && !m_TargetUp.empty()) animation->Play(m_TargetUp);
+    PlayClip(m_TargetUp);
     PlaySound(m_UpSound);
 }
 
@@ -50,7 +60,7 @@ void TargetScript::Down() {
 
 engine::Routine TargetScript::PlayDownAfter(float seconds) {
     co_await engine::RealSeconds(seconds);
-    if (animation && !m_TargetDown.empty()) animation->Play(m_TargetDown);
+    PlayClip(m_TargetDown);
 }
 
 engine::Routine TargetScript::HideAfter(float seconds) {

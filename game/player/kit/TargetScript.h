@@ -12,6 +12,7 @@
 
 namespace engine {
 class Animator;
+class LegacyAnimation;
 }
 
 namespace Tessaly::Brackwell::Legacy {
@@ -33,7 +34,7 @@ public:
     float m_MaxTime = 0.0f;
     std::string m_UpSound;
     std::string m_DownSound;
-    // States of the target's animator.
+    // Clips of the target's legacy animation (or, without one, states of its animator).
     std::string m_TargetUp = "Up";
     std::string m_TargetDown = "Down";
     float m_DelayToGetDown = 0.0f;
@@ -56,6 +57,9 @@ private:
     engine::Routine HideAfter(float seconds);
     void PlaySound(const std::string& clip);
 
+    void PlayClip(const std::string& clip);
+
+    engine::Ref<engine::LegacyAnimation> legacyAnimation;
     engine::Ref<engine::Animator> animation;
     bool hit = false;
     bool raised = false;

@@ -13,6 +13,7 @@
 #include "engine/base/Random.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/characters/FleeState.h"
 #include "game/characters/Armor.h"
 #include "game/characters/BurstWeaponDamageController.h"
 #include "game/characters/Character.h"
@@ -249,6 +250,7 @@ KillShotCase Weapon::KillShotStanding(Dorvane::Characters::DamageReceiver* recei
         c.willDie = receiver->WillDieIfHit(damageAmount);
         const auto* character = receiver->GetComponentInParent<Dorvane::Characters::Character>(true);
         c.characterDead = character && character->IsDead;
+        c.fleeingOrLeaving = Dorvane::Characters::IsFleeingOrLeaving(*receiver);
     }
     return c;
 }

@@ -7,6 +7,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/characters/DamageReceiver.h"
+#include "game/characters/FleeState.h"
 #include "game/characters/Health.h"
 #include "game/flow/LevelController.h"
 #include "game/player/kit/ExplosiveBarrelScript.h"
@@ -229,6 +230,43 @@ TEST_F(ShotTest, ALethalPelletOnTheLastBanditGoesToTheKillCameraAndTheRestAreNot
     shotgun.Fire(1.0f);
     EXPECT_EQ(killCamera.carried, nullptr);
     EXPECT_EQ(Flying().size(), 7u);
+}
+
+// An enemy's flee behaviour as the kill-shot rule sees it.
+class FleeProbe final : public engine::Component, public Dorvane::Characters::IFleeState {
+    DORVANE_OBJECT(FleeProbe, engine::Component)
+public:
+    bool IsFleeing() const override { return fleeing; }
+    bool IsAtLastRoom() const override { return lastRoom; }
+    bool fleeing = false;
+    bool lastRoom = true;
+};
+
+TEST_F(ShotTest, AFleeingBanditOrOneWithRoomsLeftToRunToIsNeverTheKillShot) {
+    auto* level = h->GetWorld().CreateObject("LevelController").AddComponent<Dorvane::LevelController>();
+    level->TotalEnemy = 1;
+    Weapon& pistol = ArmedWeapon("Pistol_Kestrel");
+    pistol.spread = 0.0f;
+    const engine::Vec3 muzzle = pistol.m_BulletSpawnPosition->GetTransform().Position();
+    Dorvane::Characters::Health& health = Body(muzzle + engine::Vec3(0.0f, 0.0f, 10.0f), 1);
+    auto* flee = health.GetObject().AddComponent<FleeProbe>();
+    h->Step();
+    camera->GetTransform().SetPosition(muzzle);
+    struct Row {
+        const char* name;
+        bool fleeing, lastRoom, killShot;
+    };
+    for (const Row& row : {Row{"running", true, true, false}, Row{"rooms left to run to", false, false, false},
+                           Row{"cornered in its last room", false, true, true}}) {
+        RecordingKillCamera killCamera;
+        KillCamera::Current = &killCamera;
+        flee->fleeing = row.fleeing;
+        flee->lastRoom = row.lastRoom;
+        pistol.FillAmmunition(0);
+        pistol.Fire(1.0f);
+        EXPECT_EQ(killCamera.carried != nullptr, row.killShot) << row.name;
+    }
+    KillCamera::Current = nullptr;
 }
 
 class RecordingRange final : public Legacy::ITargetRange {
