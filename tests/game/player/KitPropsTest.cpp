@@ -1,4 +1,4 @@
-// The kit's props with real Bullet bodies: casings thrown by the fire clip's event, burning gas tanks,
+// The kit's props with real Bullet bodies: casings thrown by the casing animation event, burning gas tanks,
 // barrels that hurt the bandits near them on a shipped mission, and the practice range's targets and
 // explosives under a real weapon's fire.
 #include "KitFixture.h"
@@ -20,6 +20,7 @@
 #include "game/player/kit/KitAudioSource.h"
 #include "game/player/kit/Projectile.h"
 #include "game/player/kit/TargetScript.h"
+#include "game/player/kit/WeaponAnimationEventHandler.h"
 
 #include <algorithm>
 
@@ -53,17 +54,20 @@ protected:
     }
 };
 
-TEST_F(KitPropsTest, TheFireClipsEventThrowsACasingFromTheEjectionPortThatTumblesAndGoes) {
+TEST_F(KitPropsTest, TheCasingEventThrowsACasingFromTheEjectionPortThatTumblesAndGoes) {
     engine::SceneObject& eye = h->GetWorld().CreateObject("PlayerCamera");
     eye.GetTransform().SetPosition({0.0f, 1.6f, 0.0f});
     Weapon& pistol = Armed("Pistol_Kestrel", eye);
     ASSERT_TRUE(pistol.socketEjection);
     EXPECT_TRUE(h->GetWorld().FindObjectsOfType<Legacy::CasingScript>().empty());
 
-    pistol.Fire(1.0f);
-    h->StepSeconds(0.1);  // the event sits a quarter into the fire clip
+    // The weapon model's own clips may carry the event (the arms' fire clips carry it for the player).
+    engine::AnimationEvent event;
+    event.functionName = "OnEjectCasing";
+    pistol.GetComponent<WeaponAnimationEventHandler>()->OnAnimationEvent(event);
+    h->Step();
     const auto casings = h->GetWorld().FindObjectsOfType<Legacy::CasingScript>();
-    ASSERT_EQ(casings.size(), 1u) << "one casing per shot, thrown by the clip's event";
+    ASSERT_EQ(casings.size(), 1u) << "one casing per event";
     engine::Ref<Legacy::CasingScript> casing(casings.front());
     const engine::Vec3 port = pistol.socketEjection->GetTransform().Position();
     EXPECT_LT(glm::distance(casing->GetTransform().Position(), port), 0.5f);
