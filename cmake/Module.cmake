@@ -40,6 +40,11 @@ function(dorvane_test)
   target_compile_definitions(${T_NAME} PRIVATE DORVANE_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")
   dorvane_warnings(${T_NAME})
   dorvane_sanitize(${T_NAME})
+  # Machines that keep many build trees side by side can set DORVANE_STRIP_TEST_DEBUG_INFO in the
+  # environment: test programs then link without debug sections (reports keep function names only).
+  if(DEFINED ENV{DORVANE_STRIP_TEST_DEBUG_INFO})
+    target_link_options(${T_NAME} PRIVATE -Wl,--strip-debug)
+  endif()
   include(GoogleTest)
   # A loaded machine can take longer than the default 5 s to list a sanitizer build's tests.
   gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${T_TIMEOUT})
