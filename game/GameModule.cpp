@@ -22,6 +22,7 @@
 #include "game/services/RegisterServicesTypes.h"
 #include "game/ui/RegisterUiTypes.h"
 #include "game/ui/menu/RegisterMenuTypes.h"
+#include "game/ui/offers/RegisterOffersTypes.h"
 
 #include <algorithm>
 #include <optional>
@@ -42,6 +43,7 @@ void RegisterGameTypes() {
     RegisterPlayerTypes();
     RegisterGameUiTypes();
     RegisterMenuTypes();
+    RegisterOffersTypes();
 }
 
 namespace {

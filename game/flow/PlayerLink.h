@@ -38,6 +38,26 @@ public:
     virtual engine::Event<int, int>& DamageReceivedEvent() = 0;
 };
 
+// PlayerHealth: what the health packs and the special weapon's boost change.
+class IPlayerHealthRefill {
+public:
+    virtual ~IPlayerHealthRefill() = default;
+    // Current health back to the maximum.
+    virtual void RestoreHealth() = 0;
+    // Maximum and current health both become `health`.
+    virtual void SetMaxHealth(int health) = 0;
+};
+
+// PlayerInputListener: the player's input block, and the input component the offers switch off while
+// they cover the screen.
+class IPlayerInput {
+public:
+    virtual ~IPlayerInput() = default;
+    // Raised with the new state whenever the input block changes.
+    virtual engine::Event<bool>& InputBlockChangedEvent() = 0;
+    virtual void SetInputEnabled(bool enabled) = 0;
+};
+
 // PlayerAssaultController: the player's move into a room.
 class IPlayerAssaultController {
 public:

@@ -2,6 +2,7 @@
 
 #include "game/flow/LevelData.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/MissionLoadout.h"
 #include "game/progression/WeaponInventory.h"
 
 #include <algorithm>
@@ -34,6 +35,7 @@ Data::WeaponData* WeaponOverride::GetCurrentWeaponData() const {
     const auto& all = levels->AllLevelData();
     const int index = levels->CurrentLevelIndex();
     if (index < 0 || index >= static_cast<int>(all.size())) return nullptr;
+    if (Data::WeaponData* carried = MissionLoadout::For(levels->CurrentLevelNumber())) return carried;
     const std::optional<WeaponClass> weaponClass = StartingClass(all[static_cast<std::size_t>(index)]);
     if (!weaponClass || !WeaponInventory::Instance) return nullptr;
     return WeaponInventory::Instance->GetEquippedWeaponOfType(*weaponClass);

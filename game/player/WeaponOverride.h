@@ -1,7 +1,8 @@
 #pragma once
 // Which weapon the player holds at mission start: the equipped weapon of the level's first class, or of
 // the class chosen in the main menu when the level allows it. With m_GetFromLevelData off (a debugging
-// set-up) the override weapon is used instead.
+// set-up) the override weapon is used instead. A weapon carried for this mission only (MissionLoadout,
+// the bonus mission's weapon) comes before the equipped one.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/RefCodec.h"

@@ -53,6 +53,14 @@ void ScriptedPlayer::Revive() {
 
 int ScriptedPlayer::GetCurrentHealth() const { return GetHealth() ? GetHealth()->CurrentHealth() : 0; }
 
+void ScriptedPlayer::RestoreHealth() {
+    if (Characters::Health* own = GetHealth()) own->RestoreHealth();
+}
+
+void ScriptedPlayer::SetMaxHealth(int maxHealth) {
+    if (Characters::Health* own = GetHealth()) own->SetMaxHealth(maxHealth);
+}
+
 int ScriptedPlayer::GetMaxHealth() const { return GetHealth() ? GetHealth()->MaxHealth : 0; }
 
 void ScriptedPlayer::GetReadyForAssault(Environment::Room& room, bool takePosition) {

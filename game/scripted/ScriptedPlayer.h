@@ -20,6 +20,7 @@ namespace Dorvane::Scripted {
 class ScriptedPlayer : public Characters::Character,
                        public IPlayer,
                        public IPlayerHealth,
+                       public IPlayerHealthRefill,
                        public IPlayerAssaultController,
                        public IPlayerRailRun,
                        public Characters::IPlayerTarget {
@@ -57,6 +58,9 @@ public:
     int GetCurrentHealth() const override;
     int GetMaxHealth() const override;
     engine::Event<int, int>& DamageReceivedEvent() override { return OnDamageReceived; }
+    // IPlayerHealthRefill
+    void RestoreHealth() override;
+    void SetMaxHealth(int maxHealth) override;
     // IPlayerAssaultController
     void GetReadyForAssault(Environment::Room& room, bool takePosition) override;
     // IPlayerRailRun

@@ -10,7 +10,13 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/testing/Harness.h"
 #include "game/GameModule.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "framework/UIPanel.h"
 #include "game/services/AdManager.h"
+#include "game/services/ButtonPlus.h"
 #include "game/services/SelvaneAdAdapter.h"
 #include "tests/game/services/ManualAdsNetwork.h"
 
@@ -72,6 +78,28 @@ protected:
         network.Raise("close");
     }
     void AdFails() { network.Raise("close"); }
+
+    // A panel (inactive until Activate) over a canvas child that holds its content.
+    template <typename Panel>
+    Panel& MakePanel(const std::string& name) {
+        engine::SceneObject& root = h->GetWorld().CreateObject(name);
+        root.SetActive(false);
+        engine::SceneObject& canvas = h->GetWorld().CreateObject("Canvas", &root);
+        auto* panel = root.AddComponent<Panel>();
+        panel->m_Canvas = canvas.AddComponent<engine::Canvas>();
+        panel->m_Panel = canvas.AddComponent<engine::CanvasGroup>();
+        return *panel;
+    }
+    static engine::SceneObject& Content(KorvaKit::UI::UIPanel& panel) { return panel.m_Canvas->GetObject(); }
+    static void Activate(KorvaKit::UI::UIPanel& panel) { panel.GetObject().SetActive(true); }
+    Dorvane::Ads::ButtonPlus& MakeButton(engine::SceneObject& parent, const std::string& name) {
+        engine::SceneObject& holder = h->GetWorld().CreateObject(name + "Holder", &parent);
+        engine::SceneObject& object = h->GetWorld().CreateObject(name, &holder);
+        auto* button = object.AddComponent<engine::Button>();
+        auto* offer = object.AddComponent<Dorvane::Ads::ButtonPlus>();
+        offer->m_LocalButton = button;
+        return *offer;
+    }
 
     std::unique_ptr<engine::testing::Harness> h;
     DorvaneTests::ManualAdsNetwork network;

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace Dorvane {
+
+void RegisterOffersTypes();
+
+}  // namespace Dorvane
