@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputActionMap.h"
 #include "engine/input/InputSystem.h"
+#include "engine/input/PlayerInput.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
 #include "game/player/WeaponOverride.h"
@@ -84,6 +85,8 @@ void Character::Start() {
     }
     if (cameraDepth)
         if (engine::Camera* main = engine::Camera::Main(GetWorld()); main && main != cameraDepth.Get()) main->AddOverlay(*cameraDepth);
+    // The rig's own actions, when it carries them (the phone's controls call the handlers directly).
+    if (auto* playerInput = GetComponent<engine::PlayerInput>()) BindActions(playerInput->Actions());
     setupRoutine = StartRoutine(WeaponSetupRoutine());
 }
 
@@ -124,6 +127,12 @@ void Character::ClearActionFlags() {
     }
 }
 
+void Character::OnDisable() {
+    // The routines stop with the object: nothing may stay marked as under way.
+    switching = false;
+    automaticReloadPending = false;
+}
+
 void Character::OnDestroy() {
     _burstFireTween.Kill();
     _stopScopingTween.Kill();
@@ -132,7 +141,17 @@ void Character::OnDestroy() {
     actionSubscriptions.clear();
 }
 
-ScopeBehaviour* Character::EquippedScope() const { return equippedWeaponScope.Get(); }
+// Asked of the manager each time: the weapon applies its attachments when it first shows, which may be
+// after the set-up, and the armory may change them.
+ScopeBehaviour* Character::EquippedScope() const {
+    if (WeaponAttachmentManagerBehaviour* manager = weaponAttachmentManager.Get()) return manager->GetEquippedScope();
+    return equippedWeaponScope.Get();
+}
+
+MagazineBehaviour* Character::EquippedMagazine() const {
+    if (WeaponAttachmentManagerBehaviour* manager = weaponAttachmentManager.Get()) return manager->GetEquippedMagazine();
+    return equippedWeaponMagazine.Get();
+}
 
 bool Character::HasUsableWeapon() const { return equippedWeapon.Get() != nullptr; }
 

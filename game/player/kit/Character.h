@@ -157,6 +157,8 @@ public:
     // ---- state ----
     engine::Animator* CharacterAnimator() const { return characterAnimator.Get(); }
     WeaponBehaviour* EquippedWeapon() const { return equippedWeapon.Get(); }
+    ScopeBehaviour* EquippedScope() const;
+    MagazineBehaviour* EquippedMagazine() const;
     bool IsScoping() const { return isScoping; }
     bool IsFullyScoped() const { return isFullyScoped; }
     bool HasStartedAiming() const { return hasStartedAiming; }
@@ -233,6 +235,7 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:
@@ -244,7 +247,6 @@ private:
     bool ActionFlagsClear() const;
     float Now() const;
     float DeltaTime() const;
-    ScopeBehaviour* EquippedScope() const;
     bool HasUsableWeapon() const;
 
     // ---- firing ----

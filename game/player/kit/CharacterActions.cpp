@@ -158,7 +158,7 @@ void Character::FillAmmunition(int amount) {
 }
 
 void Character::SetActiveMagazine(int active) {
-    if (MagazineBehaviour* magazine = equippedWeaponMagazine.Get()) magazine->GetObject().SetActive(active != 0);
+    if (MagazineBehaviour* magazine = EquippedMagazine()) magazine->GetObject().SetActive(active != 0);
 }
 
 void Character::SetSlideBack(int back) {

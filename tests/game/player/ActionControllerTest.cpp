@@ -33,6 +33,9 @@ TEST_F(ActionController, TheEquippedWeaponBringsItsClassesArmsControllerAndScope
                               Character::kLayerArmLeft, Character::kLayerArmRight})
         EXPECT_GE(animator->GetLayerIndex(layer), 0) << layer;
     EXPECT_EQ(c.GetEquippedWeaponData(), Equipped(WeaponClass::Rifle));
+    EXPECT_NE(c.EquippedScope(), nullptr);
+    EXPECT_EQ(c.EquippedScope(), Gun().GetEquippedScope());
+    EXPECT_NE(c.EquippedMagazine(), nullptr);
     EXPECT_EQ(c.GetEquippedWeaponDamage(), Gun().GetDamage());
     c.SetEquippedWeaponDamage(77);
     EXPECT_EQ(Gun().GetDamage(), 77);

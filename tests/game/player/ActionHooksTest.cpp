@@ -214,3 +214,26 @@ TEST_F(StateHooks, TheArmsClipsPlayTheirHooksAndTheRelayForwardsTheirEvents) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- the shipped rig
+
+TEST_F(StateHooks, TheShippedRigSetsUpItsWeaponAndAnswersItsOwnActions) {
+    CurrentLevel().WeaponClasses = {WeaponClass::Pistol};
+    engine::SceneObject& rig = h->Assets().InstantiateChecked("FirstPersonRig");
+    rig.AddComponent<kit_test::FakeMovement>();
+    auto* ch = rig.GetComponent<Character>();
+    ASSERT_NE(ch, nullptr);
+    ASSERT_TRUE(h->RunUntil([&] { return ch->EquippedWeapon() != nullptr; }, 30));
+    EXPECT_EQ(ch->CharacterAnimator()->Controller()->m_Name, "KitArms_Pistol");
+    EXPECT_EQ(ch->EquippedWeapon()->GetObject().Layer(), Tessaly::Brackwell::Inventory::kFirstPersonLayer);
+    keys->KeyPress(Frame() + 1, engine::Key::I);
+    h->Step(3);
+    EXPECT_TRUE(ch->IsInspecting());
+    ASSERT_TRUE(RunUntilClear([&] { return ch->IsInspecting(); })) << "the inspect clip ends it";
+    keys->KeyPress(Frame() + 1, engine::Key::H);
+    h->Step(3);
+    EXPECT_TRUE(ch->IsHolstered());
+    keys->KeyPress(Frame() + 1, engine::Key::Escape);
+    h->Step(3);
+    EXPECT_FALSE(ch->IsCursorLocked());
+}
