@@ -5,6 +5,7 @@
 #include "game/ui/AutoShowReward.h"
 #include "game/ui/BlockInputUI.h"
 #include "game/ui/ConfirmWindow.h"
+#include "game/ui/MissionRewardsPreview.h"
 #include "game/ui/RewardPanel.h"
 #include "game/ui/UnlockNewWeaponUI.h"
 
@@ -15,6 +16,7 @@ void RegisterGameUiTypes() {
     engine::TypeOf<ConfirmWindow>();
     engine::TypeOf<BlockInputUI>();
     engine::TypeOf<RewardPanel>();
+    engine::TypeOf<MissionRewardsPreview>();
     engine::TypeOf<UI::UnlockNewWeaponUI>();
     engine::TypeOf<Reward::AutoShowReward>();
     // Grants made anywhere (chests, reward screens, cards) are pending for the main menu.

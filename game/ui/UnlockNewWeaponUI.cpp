@@ -98,6 +98,8 @@ void UnlockNewWeaponUI::ProgressionComplete() {
         // One subscription however often the panel is shown, so the showcase plays once per weapon.
         weaponReady = m_WeaponPreview->WeaponReady.Subscribe([this] { WeaponShowcaseEffect(); });
         m_WeaponPreview->Preview(&weapon);
+    } else {
+        WeaponShowcaseEffect();  // nothing to wait for
     }
     weapon.SetOffered(weapon.Offered() + 1);
     if (m_Text) engine::DOScale(m_Text->GetTransform(), 1.0f, 0.5f).SetEase(engine::Ease::OutSine).SetUpdate(true);

@@ -195,3 +195,35 @@ TEST_F(ChestGeneration, ACatalogueLoadsFromContentAndBadEntriesAreNamed) {
 
 }  // namespace
 }  // namespace progression_test
+
+namespace progression_test {
+namespace {
+
+class ShippedChest : public ProgressionTest {
+protected:
+    ShippedChest() { UseGameContent(); }
+};
+
+TEST_F(ShippedChest, TheGamesCatalogueAndChestLoadCleanAndFillAChest) {
+    auto& catalogue = Get<Dorvane::Reward::SimpleRewardManager>("SimpleRewardManager");
+    auto& chest = Get<Dorvane::Reward::ChestConfiguration>("Chest_Default");
+    std::vector<engine::ContentError> problems;
+    catalogue.CheckContent(problems);
+    chest.CheckContent(problems);
+    EXPECT_TRUE(problems.empty());
+    Get<Dorvane::Characters::PlayerManager>("PlayerManager");
+    Dorvane::Reward::ChestDataGenerator generator;
+    for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+        engine::random::Seed(seed);
+        const auto& items = generator.GenerateData(chest, 6, &catalogue);
+        ASSERT_FALSE(items.empty()) << "cash is always in the chest, seed " << seed;
+        EXPECT_EQ(items.front()->RewardType(), "Currency Reward");
+    }
+    int start = 0, unlock = 0;
+    EXPECT_TRUE(catalogue.TryGetRewardScheduleRange(4, start, unlock));
+    EXPECT_EQ(start, 3);
+    EXPECT_EQ(unlock, 6);
+}
+
+}  // namespace
+}  // namespace progression_test
