@@ -40,9 +40,10 @@ function(dorvane_test)
   target_compile_definitions(${T_NAME} PRIVATE DORVANE_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")
   dorvane_warnings(${T_NAME})
   dorvane_sanitize(${T_NAME})
-  # Machines that keep many build trees side by side can set DORVANE_STRIP_TEST_DEBUG_INFO in the
-  # environment: test programs then link without debug sections (reports keep function names only).
-  if(DEFINED ENV{DORVANE_STRIP_TEST_DEBUG_INFO})
+  # Machines that keep many build trees side by side can set DORVANE_STRIP_TEST_DEBUG_INFO (a cache
+  # option or the environment): test programs then link without debug sections (reports keep function
+  # names only).
+  if(DORVANE_STRIP_TEST_DEBUG_INFO OR DEFINED ENV{DORVANE_STRIP_TEST_DEBUG_INFO})
     target_link_options(${T_NAME} PRIVATE -Wl,--strip-debug)
   endif()
   include(GoogleTest)
