@@ -99,7 +99,10 @@ engine::Routine Character::WeaponSetupRoutine() {
 }
 
 void Character::RefreshWeaponSetup() {
-    equippedWeapon = inventory ? inventory->GetEquippedWeapon() : nullptr;
+    WeaponBehaviour* next = inventory ? inventory->GetEquippedWeapon() : nullptr;
+    // The rest of a burst belongs to the weapon that started it.
+    if (next != equippedWeapon.Get()) _burstFireTween.Kill();
+    equippedWeapon = next;
     if (!equippedWeapon) return;
     if (engine::Animator* animator = characterAnimator.Get()) {
         if (engine::AnimatorController* controller = equippedWeapon->GetAnimatorController()) {
@@ -158,6 +161,11 @@ bool Character::HasUsableWeapon() const { return equippedWeapon.Get() != nullptr
 // ---------------------------------------------------------------- frame
 
 void Character::Update() {
+    // A weapon equipped on the inventory directly (an offer handing over its weapon) is taken up here;
+    // a switch of our own sets the new weapon up when it ends.
+    if (inventory && !switching && equippedWeapon && inventory->GetEquippedWeapon() && inventory->GetEquippedWeapon() != equippedWeapon.Get())
+        RefreshWeaponSetup();
+
     aiming = hasStartedAiming && CanAim();
     running = holdingButtonRun && CanRun();
 

@@ -99,7 +99,6 @@ engine::Routine Inventory::PreloadRoutine(std::vector<WeaponData*> weapons) {
     };
     co_await engine::Until(allDone);
 
-    WeaponData* wanted = equipped.Get();
     for (auto& [data, handle] : handles) {
         engine::SceneObject* copy = handle.Succeeded() ? handle.Result() : nullptr;
         if (copy && copy->GetComponent<WeaponBehaviour>()) {
@@ -121,8 +120,9 @@ engine::Routine Inventory::PreloadRoutine(std::vector<WeaponData*> weapons) {
         equippedIndex = -1;
         co_return;
     }
-    // Shows the copy that now exists; a weapon that was left out gives its place to the first one.
-    const int index = GetIndexOf(wanted);
+    // Shows the copy that now exists (of the weapon equipped by now); a weapon that was left out gives its
+    // place to the first one.
+    const int index = GetIndexOf(equipped.Get());
     equippedIndex = -1;
     equipped = nullptr;
     Equip(index < 0 ? 0 : index);

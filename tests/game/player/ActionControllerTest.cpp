@@ -587,4 +587,13 @@ TEST_F(ActionController, ALoweredWeaponDoesNotFire) {
     EXPECT_TRUE(ch.IsLowered());
 }
 
+
+TEST_F(ActionController, AWeaponEquippedOnTheInventoryDirectlyIsTakenUp) {
+    Character& ch = Spawn({WeaponClass::Pistol, WeaponClass::Rifle});
+    inventory->Equip(inventory->GetIndexOf(Equipped(WeaponClass::Rifle)));
+    h->Step(2);
+    EXPECT_EQ(ch.EquippedWeapon()->WeaponData(), Equipped(WeaponClass::Rifle));
+    EXPECT_EQ(animator->Controller()->m_Name, "KitArms_Rifle");
+}
+
 }  // namespace
