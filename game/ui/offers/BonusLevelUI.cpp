@@ -16,6 +16,7 @@
 #include "game/services/AnalyticsController.h"
 #include "game/services/AudioManager.h"
 #include "game/services/ButtonPlus.h"
+#include "game/ui/menu/LevelSelectionUI.h"
 
 #include <algorithm>
 
@@ -111,7 +112,9 @@ void BonusLevelUI::OnSkipButtonClick() {
     }
     Hide();
     if (LevelManager* levels = LevelManager::Instance) levels->SkipCurrentLevel();
-    if (m_LevelSelection) m_LevelSelection->Show();
+    if (!m_LevelSelection) return;
+    if (auto* selection = dynamic_cast<LevelSelectionUI*>(m_LevelSelection.Get())) selection->Initialize();
+    m_LevelSelection->Show();
 }
 
 }  // namespace Dorvane::UI

@@ -4,6 +4,7 @@
 #include "game/ui/offers/BuyStarWithRvUI.h"
 #include "game/ui/offers/HealthPackPopupUI.h"
 #include "game/ui/offers/HealthPackUI.h"
+#include "game/ui/offers/MainMenuRewardLinks.h"
 #include "game/ui/offers/NewWeaponUnlockedUI.h"
 #include "game/ui/offers/SpecialWeaponUI.h"
 
@@ -16,6 +17,7 @@ void RegisterOffersTypes() {
     engine::TypeOf<UI::BonusLevelUI>();
     engine::TypeOf<UI::SpecialWeaponUI>();
     engine::TypeOf<UI::NewWeaponUnlockedUI>();
+    engine::TypeOf<Reward::MainMenuRewardLinks>();
 }
 
 }  // namespace Dorvane
