@@ -7,6 +7,7 @@
 #include "framework/RandomNumber.h"
 #include "game/characters/AICharacter.h"
 #include "game/characters/AnimHashes.h"
+#include "game/characters/StrafingBehaviour.h"
 
 #include <algorithm>
 
@@ -40,7 +41,7 @@ void NavmeshBasedMovementAnimationController::Reflect(engine::TypeBuilder<Navmes
 void NavmeshBasedMovementAnimationController::Awake() {
     _animator.Reset(GetComponentInChildren<engine::Animator>());
     _agent.Reset(GetComponent<engine::NavMeshAgent>());
-    _hasStrafingBehavior = false;  // strafers move sideways: set once strafing exists on the object
+    _hasStrafingBehavior = GetComponent<StrafingBehaviour>() != nullptr;  // strafers blend sideways
     if (engine::NavMeshAgent* agent = _agent.Get()) agent->SetAvoidancePriority(KorvaKit::Utilities::RandomNumber::GetNextRandomNumber(0, 50));
 }
 

@@ -29,6 +29,8 @@ public:
     // The vulnerability windows: whether a shot may hit now, and whether it must.
     virtual bool CanBeShot() const = 0;
     virtual bool MustGetHit() const = 0;
+    // Raised when the player is revived after dying; none where the player cannot be revived.
+    virtual engine::Event<>* ReviveEvent() { return nullptr; }
 };
 
 }  // namespace Dorvane::Characters

@@ -6,6 +6,11 @@
 #include "game/characters/AlertController.h"
 #include "game/characters/AlertTriggers.h"
 #include "game/characters/CoverBehaviour.h"
+#include "game/characters/FleeRoomBehaviour.h"
+#include "game/characters/MeleeAttackBehaviour.h"
+#include "game/characters/RuntimeSets.h"
+#include "game/characters/Silhouette.h"
+#include "game/characters/StrafingBehaviour.h"
 #include "game/characters/EnemyHiveMind.h"
 #include "game/characters/GunAttackBehaviour.h"
 #include "game/characters/GunWeapon.h"
@@ -129,6 +134,24 @@ void RegisterCharacterTypes() {
     engine::TypeOf<GunAttackBehaviour>();
     engine::TypeOf<EnemyHiveMind>();
     engine::TypeOf<CoverBehaviour>();
+    // special enemies and what the display reads of them
+    engine::TypeOf<MeleeWeapon>();
+    engine::TypeOf<MeleeAttackBehaviour>();
+    engine::TypeOf<StrafingBehaviour>();
+    engine::TypeOf<FleeRoomBehaviour>();
+    engine::TypeOf<KamikazeExplosive>();
+    engine::RegisterEnum<EnemyIndicatorActivator::ActivateAt>({{"RoomReached", 0}, {"Alerted", 1}, {"MissionStarted", 2}});
+    engine::RegisterEnum<SilhouetteActivator::ActivationType>({{"Start", 0}, {"RoomReached", 1}, {"Alerted", 2}});
+    engine::TypeOf<NpcRuntimeSet>();
+    engine::TypeOf<EnemyIndicatorList>();
+    engine::TypeOf<EnemyRuntimeSetAssigner>();
+    engine::TypeOf<HostageRuntimeSetAssigner>();
+    engine::TypeOf<EnemyIndicatorActivator>();
+    engine::TypeOf<TargetIndicatorActivator>();
+    engine::TypeOf<RuntimeSetsCleanup>();
+    engine::TypeOf<SilhouetteEffect>();
+    engine::TypeOf<SilhouetteEffectRemastered>();
+    engine::TypeOf<SilhouetteActivator>();
 }
 
 }  // namespace Dorvane::Characters

@@ -75,6 +75,7 @@ public:
     // Out of cover the stand-in can always be shot; nothing forces a hit.
     bool CanBeShot() const override { return !m_InCover; }
     bool MustGetHit() const override { return false; }
+    engine::Event<>* ReviveEvent() override { return &OnRevive; }
     engine::Event<bool> OnScoping;
 
 private:
