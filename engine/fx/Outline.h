@@ -7,6 +7,12 @@
 
 namespace engine {
 
+// Meshes drawn on this layer get the outline pass's hull in their renderer's "_OutlineColor" (while hull
+// outlines are on), without an Outline component.
+inline constexpr int kOutlineLayer = 20;
+inline constexpr const char* kOutlineColorProperty = "_OutlineColor";
+inline constexpr float kOutlineLayerWidth = 3.0f;  // pixels
+
 enum class OutlineMode { Always, VisibleOnly, HiddenOnly };
 
 class Outline : public Component {

@@ -11,8 +11,11 @@ void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& t) {
         .Field("m_Color", &MeshRenderer::m_Color)
         .Field("m_Center", &MeshRenderer::m_Center)
         .Field("m_Size", &MeshRenderer::m_Size)
-        .Field("m_Material", &MeshRenderer::m_Material);
+        .Field("m_Material", &MeshRenderer::m_Material)
+        .Field("m_RenderLayer", &MeshRenderer::m_RenderLayer);
 }
+
+int MeshRenderer::RenderLayer() const { return m_RenderLayer >= 0 && m_RenderLayer < 32 ? m_RenderLayer : GetObject().Layer(); }
 
 float MeshRenderer::GetFloat(PropertyId id, float fallback) const {
     if (const float* v = m_instance.FindFloat(id)) return *v;

@@ -30,6 +30,9 @@ public:
     Vec3 m_Center{0.0f};
     Vec3 m_Size{1.0f};
     Ref<MeshMaterial> m_Material;
+    // The layer the mesh draws on; -1: its object's. A renderer moved to the outline layer keeps its
+    // object's physics layer, so outlining never changes what hits or rays see.
+    int m_RenderLayer = -1;
 
     static void Reflect(TypeBuilder<MeshRenderer>& t);
 
@@ -37,6 +40,9 @@ public:
     void SetMesh(MeshShape mesh) { m_Mesh = mesh; }
     const Color& GetColor() const { return m_Color; }
     void SetColor(const Color& color) { m_Color = color; }
+
+    int RenderLayer() const;
+    void SetRenderLayer(int layer) { m_RenderLayer = layer; }
 
     // ---- the material ----
     // The shared material (null: the renderer's own colour).

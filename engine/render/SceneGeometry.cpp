@@ -175,6 +175,12 @@ std::optional<OutlineHull> HullOf(const Outline& outline) {
     return OutlineHull{outline.GetColor(), outline.Width() * kWorldPerOutlinePixel};
 }
 
+std::optional<OutlineHull> LayerOutlineHull(const MeshRenderer& renderer) {
+    if (renderer.RenderLayer() != kOutlineLayer || !Outline::HullOutlineEnabled()) return std::nullopt;
+    static const PropertyId outlineColor = PropertyId::Of(kOutlineColorProperty);
+    return OutlineHull{renderer.GetColorParameter(outlineColor, Color{1.0f, 0.8f, 0.2f, 1.0f}), kOutlineLayerWidth * kWorldPerOutlinePixel};
+}
+
 std::optional<OutlineHull> FindOutlineHull(const SceneObject& object) {
     if (!Outline::HullOutlineEnabled()) return std::nullopt;
     for (const SceneObject* o = &object; o != nullptr; o = o->Parent())
@@ -211,6 +217,10 @@ std::uint64_t SignatureOf(const SceneObject& object, const std::optional<Outline
         h.Add(r->DrawColor());
         h.Add(r->m_Center);
         h.Add(r->m_Size);
+        const std::optional<OutlineHull> layerHull = LayerOutlineHull(*r);
+        h.Add(r->RenderLayer());
+        h.Add(layerHull.has_value());
+        if (layerHull) h.Add(layerHull->color);
     }
     if (renderer) return h.h;
     h.Add(options.drawTriggers);
@@ -259,11 +269,14 @@ void SceneGeometry::CollectObject(SceneObject& object, const SceneGeometryOption
 
 void SceneGeometry::CollectMeshes(SceneObject& object, const SceneGeometryOptions& options) {
     const Mat4& world = object.GetTransform().LocalToWorld();
-    const int layer = object.Layer();
+    const int objectLayer = object.Layer();
     bool drewRenderer = false;
+    const std::optional<OutlineHull> objectHull = m_hull;
     for (const MeshRenderer* renderer : object.GetComponents<MeshRenderer>()) {
         if (!renderer->Enabled()) continue;
         drewRenderer = true;
+        const int layer = renderer->RenderLayer();
+        m_hull = objectHull ? objectHull : LayerOutlineHull(*renderer);
         const Mat4 model = world * renderer->LocalMeshMatrix();
         const Color color = renderer->DrawColor();
         switch (renderer->Mesh()) {
@@ -280,7 +293,9 @@ void SceneGeometry::CollectMeshes(SceneObject& object, const SceneGeometryOption
             }
         }
     }
+    m_hull = objectHull;
     if (drewRenderer) return;
+    const int layer = objectLayer;
 
     bool hasColor = false;
     Color color;

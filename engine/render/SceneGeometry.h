@@ -7,7 +7,9 @@
 // out unless asked for. Colours: a MeshRenderer's colour, else the character colours (the player, bandits,
 // shield bandits, hostages read apart at a glance), else one colour per layer. An enabled Outline on an
 // object or above it (while hull outlines are on) adds a hull: the same meshes pushed outwards, in the
-// outline's colour, which the renderer draws inside out so only the rim around the object shows.
+// outline's colour, which the renderer draws inside out so only the rim around the object shows. A
+// MeshRenderer drawn on the outline layer (kOutlineLayer, its own m_RenderLayer) gets a hull in its
+// "_OutlineColor" the same way, without an Outline.
 #include "engine/base/Math.h"
 #include "engine/render/PrimitiveMeshes.h"
 
@@ -19,6 +21,7 @@
 #include <vector>
 
 namespace engine {
+class MeshRenderer;
 class Outline;
 class SceneObject;
 class World;
@@ -69,6 +72,8 @@ struct OutlineHull {
 // The nearest shown Outline's hull, searching the object and its parents (null while hulls are off).
 std::optional<OutlineHull> FindOutlineHull(const SceneObject& object);
 std::optional<OutlineHull> HullOf(const Outline& outline);
+// The outline layer's hull of a renderer drawn on it (null off that layer or while hulls are off).
+std::optional<OutlineHull> LayerOutlineHull(const MeshRenderer& renderer);
 // A hash of everything the object's triangles are made from: its world matrix, layer and hull, and the
 // settings of its enabled MeshRenderers, else of its enabled colliders. Names and tags (which choose
 // the fallback colours) are left out: they do not change while a scene runs.

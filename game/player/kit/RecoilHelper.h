@@ -2,10 +2,11 @@
 // Recoil bookkeeping beside the character: one unit per shot, recovering at a rate that grows the
 // longer the player holds off. The recoil motions read the factor.
 #include "engine/core/Component.h"
+#include "game/player/kit/RecoilFactorSource.h"
 
 namespace Tessaly::Brackwell {
 
-class RecoilHelper final : public engine::Component {
+class RecoilHelper final : public engine::Component, public IRecoilFactorSource {
     DORVANE_OBJECT(RecoilHelper, engine::Component)
 
 public:
@@ -18,7 +19,7 @@ public:
 
     void ShotFired();
     void Reset();
-    float GetCurrentRecoilFactor() const;
+    float GetCurrentRecoilFactor() const override;
     float GetRecoilFactor() const { return RecoilFactor; }
     // One frame of recovery (Update calls it with the frame time).
     void Recover(float deltaTime);

@@ -1,4 +1,5 @@
 #include "engine/core/World.h"
+#include "engine/fx/Outline.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -141,6 +142,31 @@ TEST_F(SceneGeometryTest, AMeshRendererReplacesTheCollidersLookAndTakesItsParame
     renderer->SetEnabled(false);  // a hidden renderer gives the collider its look back
     geometry.Collect(world);
     EXPECT_EQ(geometry.Layer(0).indices.size(), 36u);
+}
+
+TEST_F(SceneGeometryTest, ARendererOnTheOutlineLayerDrawsThereWithItsOutlineColourAndKeepsItsObjectsLayer) {
+    SceneObject& part = Object("Spine", render::CharacterPalette::kBanditLayer);
+    part.AddComponent<BoxCollider>();
+    auto* renderer = part.AddComponent<MeshRenderer>();
+    renderer->SetColorParameter(kOutlineColorProperty, {0.0f, 1.0f, 0.0f, 1.0f});
+    geometry.Collect(world);
+    EXPECT_FALSE(geometry.Layer(render::CharacterPalette::kBanditLayer).indices.empty());
+    EXPECT_TRUE(geometry.OutlineLayer(render::CharacterPalette::kBanditLayer).indices.empty());
+    const auto unselected = render::SignatureOf(part, std::nullopt, {});
+
+    renderer->SetRenderLayer(kOutlineLayer);
+    geometry.Collect(world);
+    EXPECT_EQ(part.Layer(), render::CharacterPalette::kBanditLayer) << "physics and rays still see the bandit layer";
+    EXPECT_TRUE(geometry.Layer(render::CharacterPalette::kBanditLayer).indices.empty());
+    EXPECT_FALSE(geometry.Layer(kOutlineLayer).indices.empty());
+    ASSERT_FALSE(geometry.OutlineLayer(kOutlineLayer).vertices.empty());
+    EXPECT_TRUE(Near(render::UnpackColor(geometry.OutlineLayer(kOutlineLayer).vertices.front().color), {0.0f, 1.0f, 0.0f, 1.0f}));
+    EXPECT_NE(render::SignatureOf(part, std::nullopt, {}), unselected) << "the scene cache sees the switch";
+
+    Outline::SetHullOutlineEnabled(false);
+    geometry.Collect(world);
+    EXPECT_TRUE(geometry.OutlineLayer(kOutlineLayer).indices.empty()) << "the debug switch hides it";
+    Outline::SetHullOutlineEnabled(true);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "game/player/kit/MotionApplier.h"
 #include "game/player/kit/OffsetMotion.h"
 #include "game/player/kit/RecoilFactorSource.h"
+#include "game/player/kit/RecoilHelper.h"
 #include "game/player/kit/RecoilMotion.h"
 #include "game/player/kit/Scope.h"
 #include "game/player/kit/SwayMotion.h"
@@ -254,6 +255,36 @@ TEST_F(Motions, RecoilReadsTheCurvesAtTheFactorWithTheStatesMultiplier) {
     motion.motionType = MotionType::Camera;
     source->factor = 4.0f;
     EXPECT_NEAR(Settled().z, 0.0f, 1e-3f) << "the camera has no recoil data here";
+}
+
+TEST_F(Motions, TheCharactersRecoilBuildsPerShotAndDecaysFasterTheLongerThePause) {
+    auto* helper = characterObject->AddComponent<RecoilHelper>();
+    helper->RecoilRecoveryRate = 2.0f;
+    helper->RecoveryRateGrowthFactor = 8.0f;
+    helper->RecoveryRateMaxGrowth = 20.0f;
+    recoil->standingState.locationCurves = Lines({0.0f, 0.0f, -0.01f}, 0.0f, 10.0f);
+    RecoilMotion& motion = Add<RecoilMotion>();
+    motion.recoilHelper = helper;
+    for (int shot = 0; shot < 10; ++shot) {
+        helper->ShotFired();
+        h->Step(3);
+    }
+    const float peak = helper->GetCurrentRecoilFactor();
+    EXPECT_GT(peak, 8.0f);
+    EXPECT_LE(peak, 10.0f);
+    h->Step(2);
+    EXPECT_LT(holder->GetTransform().LocalPosition().z, -0.05f) << "the weapon kicks back with the build-up";
+    float last = helper->GetCurrentRecoilFactor();
+    float lastDrop = 0.0f;
+    for (int i = 0; i < 3; ++i) {
+        h->StepSeconds(0.2);
+        const float drop = last - helper->GetCurrentRecoilFactor();
+        EXPECT_GT(drop, lastDrop) << "recovery speeds up while the trigger rests";
+        lastDrop = drop;
+        last = helper->GetCurrentRecoilFactor();
+    }
+    EXPECT_NEAR(Settled(3.0).z, 0.0f, 1e-3f);
+    EXPECT_EQ(helper->GetCurrentRecoilFactor(), 0.0f) << "never below zero";
 }
 
 }  // namespace
