@@ -46,6 +46,10 @@ void HealthPackPopupUI::Awake() {
     _numberOfHealthPack = 3;
 }
 
+void HealthPackPopupUI::OnDisable() {
+    if (rewardPending) EndReward();
+}
+
 void HealthPackPopupUI::OnDestroy() {
     if (Current() == this) Current() = nullptr;
 }
@@ -76,13 +80,19 @@ void HealthPackPopupUI::OnClaimBtnClick() {
     OnReward();
 }
 
+void HealthPackPopupUI::EndReward() {
+    rewardPending = false;
+    if (OnRewardEnd) OnRewardEnd();
+}
+
 void HealthPackPopupUI::OnReward() {
+    rewardPending = true;
     if (m_HealthParticle) m_HealthParticle->Play();
     engine::Tweens::DelayedCall(m_HideDelay * 0.75f, [this] {
         if (!m_CollectionSFX.empty()) AudioManager::Play(m_CollectionSFX, 1.0f);
     }, true).SetLink(Life());
     engine::Tweens::DelayedCall(m_HideDelay, [this] {
-        if (OnRewardEnd) OnRewardEnd();
+        EndReward();
         Hide();
     }, true).SetLink(Life());
 }

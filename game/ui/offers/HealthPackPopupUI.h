@@ -1,7 +1,9 @@
 #pragma once
 // The main menu's health-pack offer: 3 packs for the rewarded ad "rv_health_pack". After the reward a
 // burst plays, the collection sound follows at three quarters of m_HideDelay, and at m_HideDelay the
-// opener's callback (which stores the packs) runs and the pop-up hides. One instance per scene.
+// opener's callback (which stores the packs) runs and the pop-up hides. One instance per scene. A pop-up
+// that goes away (a scene change) before then runs the callback as it goes, so a watched ad's packs are
+// never lost.
 #include "engine/core/Ref.h"
 #include "engine/core/RefCodec.h"
 #include "framework/UIPanel.h"
@@ -43,10 +45,14 @@ public:
     static void Reflect(engine::TypeBuilder<HealthPackPopupUI>& t);
 
     void Awake() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:
     void OnReward();
+    void EndReward();
+
+    bool rewardPending = false;
 
     int _numberOfHealthPack = 3;
 };

@@ -105,7 +105,9 @@ void HealthPackUI::OnHealthPackClick() {
 
     if (_isInMainMenu) {
         HealthPackPopupUI::ShowUI([life = Life(), this] {
+            // The button may have gone with the scene; the packs are stored all the same.
             if (life.Alive()) GrantHealthPack();
+            else PlayerPrefs::SetInt(kHealthPackCountKey, StoredPackCount() + kPacksPerOffer);
         });
         return;
     }

@@ -145,6 +145,27 @@ TEST_F(HealthPacks, TheMenuOfferGrantsThreeAndUsesNone) {
     EXPECT_FALSE(Reported("HealthPack:Used:Level_5"));
 }
 
+TEST_F(HealthPacks, PacksOfAWatchedAdArriveEvenWhenTheMenuGoesBeforeTheOfferEnds) {
+    WithAds();
+    Levels(5);
+    HealthPackPopupUI& popup = MakePanel<HealthPackPopupUI>("HealthPackPopup");
+    popup.m_ClaimRvBtn = &MakeButton(Content(popup), "Claim");
+    popup.m_ClaimRvBtn->m_AdCategory = AdCategory::RewardAd;
+    Activate(popup);
+    HealthPackUI& pack = PackButton();
+    h->Step();
+    Press(pack);
+    popup.m_ClaimRvBtn->OnClick.Invoke();
+    AdSucceeds();
+    h->StepSeconds(0.5);
+    EXPECT_FALSE(Store().HasKey(HealthPackUI::kHealthPackCountKey)) << "the offer is still showing its burst";
+    h->GetWorld().DestroyImmediate(pack.GetObject());  // the scene changes: both go
+    h->GetWorld().DestroyImmediate(popup.GetObject());
+    EXPECT_EQ(Store().GetInt(HealthPackUI::kHealthPackCountKey), 6);
+    h->StepSeconds(3.0);
+    EXPECT_EQ(Store().GetInt(HealthPackUI::kHealthPackCountKey), 6) << "and only once";
+}
+
 TEST_F(HealthPacks, StarOffersShrinkFifteenTwelveTenTenAndAreCreditedInTheReward) {
     WithAds();
     Currency& stars = Asset<Currency>("Stars");
