@@ -20,6 +20,7 @@
 #include "game/scripted/KillAllScript.h"
 #include "game/services/AnalyticsController.h"
 #include "game/services/RegisterServicesTypes.h"
+#include "game/ui/AutoShowReward.h"
 #include "game/ui/RegisterUiTypes.h"
 #include "game/ui/menu/RegisterMenuTypes.h"
 #include "game/ui/offers/RegisterOffersTypes.h"
@@ -100,6 +101,8 @@ public:
     void Install(engine::Engine& engine, const engine::RunOptions& options) override {
         // The kit's services exist before the first scene wakes.
         Tessaly::Brackwell::Bootstraper::Initialize(engine.GetWorld());
+        // The engine's start cleared the links: grants made from here on are pending for the menu.
+        InstallRewardRecorder();
         playLevel = options.playLevel;
         script = options.script;
         // Autoplay: the scripted player plays the next mission the saved progress offers.

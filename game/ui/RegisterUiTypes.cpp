@@ -11,6 +11,11 @@
 
 namespace Dorvane {
 
+void InstallRewardRecorder() {
+    // Grants made anywhere (chests, reward screens, cards) are pending for the main menu.
+    ProgressionLinks::SetRewardRecorder(&Reward::AutoShowReward::Recorder());
+}
+
 void RegisterGameUiTypes() {
     engine::TypeOf<UI::AlertWindow>();
     engine::TypeOf<ConfirmWindow>();
@@ -19,8 +24,7 @@ void RegisterGameUiTypes() {
     engine::TypeOf<MissionRewardsPreview>();
     engine::TypeOf<UI::UnlockNewWeaponUI>();
     engine::TypeOf<Reward::AutoShowReward>();
-    // Grants made anywhere (chests, reward screens, cards) are pending for the main menu.
-    ProgressionLinks::SetRewardRecorder(&Reward::AutoShowReward::Recorder());
+    InstallRewardRecorder();
 }
 
 }  // namespace Dorvane

@@ -4,6 +4,7 @@
 // comes first or the armory tutorial runs.
 #include "RewardScreensFixture.h"
 
+#include "engine/app/CommandLine.h"
 #include "engine/core/Transform.h"
 #include "game/flow/LevelManager.h"
 #include "game/progression/PlayerData.h"
@@ -160,6 +161,20 @@ TEST_F(PendingReward, AContractGoesFirstAndTheTutorialLevelShowsNothing) {
     tutorial.GetObject().SetActive(true);
     h->StepSeconds(1.0);
     EXPECT_TRUE(tutorial.opened.empty()) << "the armory tutorial runs at this level";
+}
+
+// The app registers its types before the engine starts (which clears the links) and installs the game
+// after it: a grant in the running game must still reach the main menu's slot.
+TEST(RunningGame, AGrantIsPendingForTheMainMenu) {
+    engine::ResetAllStatics();
+    auto game = Dorvane::MakeGameModule();
+    game->RegisterTypes();
+    engine::testing::Harness harness;
+    game->Install(harness.GetEngine(), engine::RunOptions{});
+    auto* weapon = harness.Assets().Get<WeaponData>("Sniper_Farsight");
+    ASSERT_NE(weapon, nullptr);
+    weapon->UnlockAsReward();
+    EXPECT_EQ(AutoShowReward::WeaponData(), weapon);
 }
 
 }  // namespace
