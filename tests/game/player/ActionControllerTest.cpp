@@ -596,4 +596,39 @@ TEST_F(ActionController, AWeaponEquippedOnTheInventoryDirectlyIsTakenUp) {
     EXPECT_EQ(animator->Controller()->m_Name, "KitArms_Rifle");
 }
 
+
+TEST_F(ActionController, AGrenadeLeavesFromInFrontOfTheWorldCamera) {
+    Character& ch = Spawn({WeaponClass::Rifle});
+    ch.prefabGrenade = "Bullet";
+    ch.grenadeSpawnOffset = 2.0f;
+    worldCamera->GetTransform().SetPosition({1.0f, 1.5f, -3.0f});
+    worldCamera->GetTransform().SetEulerAngles({0.0f, 90.0f, 0.0f});
+    const auto before = h->GetWorld().FindObjectsOfType<Tessaly::Brackwell::Legacy::Projectile>().size();
+    ch.Grenade();
+    const auto after = h->GetWorld().FindObjectsOfType<Tessaly::Brackwell::Legacy::Projectile>();
+    ASSERT_EQ(after.size(), before + 1);
+    const engine::Vec3 expected = worldCamera->GetTransform().Position() + worldCamera->GetTransform().Forward() * 2.0f;
+    EXPECT_LT(glm::length(after.back()->GetTransform().Position() - expected), 1e-3f);
+    ch.prefabGrenade.clear();
+    ch.Grenade();
+    EXPECT_EQ(ch.GetGrenadesCurrent(), ch.GetGrenadesTotal() - 1) << "no template: nothing thrown, nothing counted";
+}
+
+TEST_F(Burst, ScopingOutCompletesAPendingBurstWithoutItsRemainingShots) {
+    Weapon& gun = BurstPistol(2);
+    gun.automaticReloadOnEmptyDelay = 5.0f;
+    gun.burstDelay = 0.5f;
+    int shots = 0;
+    auto fired = character->OnWeaponFired.Subscribe([&] { ++shots; });
+    character->SetReadyToFire(true);
+    ASSERT_EQ(shots, 1);
+    character->StopScoping();
+    EXPECT_FALSE(character->IsScoping());
+    h->StepSeconds(1.5);
+    EXPECT_EQ(shots, 1);
+    EXPECT_EQ(gun.GetAmmunitionCurrent(), 1);
+    EXPECT_FALSE(character->IsAutomaticReloadPending()) << "a round is left: the completion starts no reload";
+    EXPECT_TRUE(character->CanPlayAnimationFire());
+}
+
 }  // namespace
