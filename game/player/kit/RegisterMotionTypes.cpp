@@ -2,6 +2,8 @@
 
 #include "engine/reflect/FieldCodec.h"
 #include "game/player/kit/CameraLook.h"
+#include "game/player/kit/CharacterKinematics.h"
+#include "game/player/kit/Interactor.h"
 #include "game/player/kit/CrouchingInput.h"
 #include "game/player/kit/Feel.h"
 #include "game/player/kit/HidingAvoidance.h"
@@ -32,6 +34,8 @@ void RegisterMotionTypes() {
     engine::TypeOf<LeaningInput>();
     engine::TypeOf<TimeHandler>();
     engine::TypeOf<CameraLook>();
+    engine::TypeOf<CharacterKinematics>();
+    engine::TypeOf<Interactor>();
     engine::TypeOf<FeelPreset>();
     engine::TypeOf<FeelManager>();
     engine::TypeOf<ItemOffsets>();
