@@ -12,6 +12,7 @@
 #include "game/progression/WeaponInventory.h"
 #include "game/ui/AutoShowReward.h"
 #include "game/ui/UnlockNewWeaponUI.h"
+#include "game/ui/offers/NewWeaponUnlockedUI.h"
 
 namespace rewards_test {
 namespace {
@@ -88,6 +89,28 @@ TEST_F(BossReward, AFailedAdGrantsNothingAndEachShowingCountsAsAnOffer) {
     h->StepSeconds(0.5);
     EXPECT_FALSE(panel.IsVisible());
     EXPECT_EQ(Store().GetInt("Rifle_Marauder_buyState", 0), 0);
+}
+
+TEST_F(BossReward, TheNewWeaponPanelGrantsAWeaponNotOwnedBeforeEquippingIt) {
+    Asset<LevelManager>("LevelManager").PlayLevel(4);
+    auto& panel = MakePanel<Dorvane::UI::NewWeaponUnlockedUI>("NewWeapon");
+    panel.m_EquipButton = &MakeButton(Content(panel), "Equip");
+    Activate(panel);
+    h->Step();
+    panel.Show();
+    h->StepSeconds(0.5);
+    ASSERT_TRUE(panel.IsVisible());
+    ASSERT_EQ(panel.Weapon(), &Asset<WeaponData>("Pistol_Kestrel"));
+    panel.m_EquipButton->OnClick.Invoke();
+    EXPECT_EQ(Store().GetInt("Pistol_Kestrel_buyState"), 1) << "granted first";
+    EXPECT_EQ(Dorvane::Data::WeaponInventory::Instance->GetEquippedWeaponOfType(WeaponClass::Pistol), &Asset<WeaponData>("Pistol_Kestrel"));
+    h->StepSeconds(0.5);
+    EXPECT_FALSE(panel.IsVisible());
+
+    Asset<LevelManager>("LevelManager").PlayLevel(5);  // not in the schedule
+    panel.Show();
+    h->StepSeconds(0.5);
+    EXPECT_FALSE(panel.IsVisible());
 }
 
 // The main menu as the pending-reward switch sees it.
