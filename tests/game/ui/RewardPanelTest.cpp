@@ -134,6 +134,28 @@ TEST_F(RewardPanels, TheLabelsCountWhenTheParticlesArrive) {
     EXPECT_EQ(label.CurrentAmount(), 540);
 }
 
+TEST_F(RewardPanels, ALabelsBackgroundFollowsItsTextOutsideAFiveUnitDeadBand) {
+    Currency& cash = Wallet("Cash");
+    CurrencyLabelUI& label = Label(cash);
+    auto* container = label.GetObject().AddComponent<engine::RectTransform>();
+    label.m_LabelContainer = container;
+    h->Step();
+    const float needed = label.m_CurrencyText->PreferredWidth() + label.m_WidthOffset;
+    struct Case {
+        float narrower;
+        bool resizes;
+    };
+    for (const Case& c : {Case{3.0f, false}, Case{6.0f, true}}) {
+        container->SetSizeDelta({needed - c.narrower, 50.0f});
+        label.UpdateContainerSize(false);
+        EXPECT_FLOAT_EQ(container->SizeDelta().x, c.resizes ? needed : needed - c.narrower) << c.narrower << " units narrower";
+        EXPECT_FLOAT_EQ(container->SizeDelta().y, 50.0f);
+    }
+    cash.SetCurrencyAmount(12500, false);
+    label.SetCurrencyTextPrefix("$");
+    EXPECT_EQ(Shown(label), "$12500") << "the plain number at once, no shortening";
+}
+
 TEST_F(RewardPanels, AClaimGrantsEverythingBeforeAnyEffect) {
     Currency& cash = Wallet("Cash");
     Currency& stars = Wallet("Stars");
