@@ -43,6 +43,7 @@ public:
 
     void PlayHitEffect();
     void SetAnimationHitEffectAsActive(bool value) { _isAnimationHitEffectActive = value; }
+    bool IsAnimationHitEffectActive() const { return _isAnimationHitEffectActive; }
     void GetMeshRenderers();
 
     bool IsFlashing() const { return _sequence.IsActive(); }

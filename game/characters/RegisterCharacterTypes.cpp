@@ -7,6 +7,8 @@
 #include "game/characters/AlertTriggers.h"
 #include "game/characters/CoverBehaviour.h"
 #include "game/characters/FleeRoomBehaviour.h"
+#include "game/characters/HostageBehaviours.h"
+#include "game/characters/Shield.h"
 #include "game/characters/MeleeAttackBehaviour.h"
 #include "game/characters/RuntimeSets.h"
 #include "game/characters/Silhouette.h"
@@ -140,6 +142,13 @@ void RegisterCharacterTypes() {
     engine::TypeOf<StrafingBehaviour>();
     engine::TypeOf<FleeRoomBehaviour>();
     engine::TypeOf<KamikazeExplosive>();
+    engine::TypeOf<Shield>();
+    engine::TypeOf<TakeHostageBehaviour>();
+    engine::TypeOf<KillHeldHostage>();
+    engine::TypeOf<KillHeldHostageWithPistol>();
+    engine::TypeOf<FireWhileHoldingHostage>();
+    engine::RegisterEnum<HostageFleeBehaviour::FleeTrigger>({{"RoomComplete", 0}, {"AbductorKilled", 1}, {"OtherGotHeldHostage", 2}, {"FirstGunShot", 3}});
+    engine::TypeOf<HostageFleeBehaviour>();
     engine::RegisterEnum<EnemyIndicatorActivator::ActivateAt>({{"RoomReached", 0}, {"Alerted", 1}, {"MissionStarted", 2}});
     engine::RegisterEnum<SilhouetteActivator::ActivationType>({{"Start", 0}, {"RoomReached", 1}, {"Alerted", 2}});
     engine::TypeOf<NpcRuntimeSet>();
