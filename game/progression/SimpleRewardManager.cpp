@@ -50,6 +50,10 @@ void SimpleRewardManager::CheckContent(std::vector<engine::ContentError>& proble
         if (entry.Skin && !entry.Skin->m_PlayerSkin) problems.push_back(Problem(field + ".Skin.m_PlayerSkin", "not set"));
         if (entry.Weapon && !entry.Weapon->m_WeaponData) problems.push_back(Problem(field + ".Weapon.m_WeaponData", "not set"));
         if (entry.Card && !entry.Card->m_PlayerData) problems.push_back(Problem(field + ".Card.m_PlayerData", "not set"));
+        // A negative maximum would become a negative amount, which a wallet adds as its magnitude.
+        if (entry.Currency && entry.Currency->m_MaxCurrencyReward < 0)
+            problems.push_back(Problem(field + ".Currency.m_MaxCurrencyReward", "must be 0 or more"));
+        if (entry.Card && entry.Card->m_MaxCardReward < 0) problems.push_back(Problem(field + ".Card.m_MaxCardReward", "must be 0 or more"));
     }
 }
 

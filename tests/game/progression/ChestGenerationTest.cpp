@@ -186,11 +186,13 @@ TEST_F(ChestGeneration, ACatalogueLoadsFromContentAndBadEntriesAreNamed) {
     SimpleRewardManager broken;
     broken.m_RewardSchedule = {5, 3};
     broken.RewardDatas.resize(1);  // an entry of no kind
+    broken.RewardDatas.push_back(Money(0, -50, 1.0f));
     std::vector<engine::ContentError> problems;
     broken.CheckContent(problems);
-    ASSERT_EQ(problems.size(), 2u);
+    ASSERT_EQ(problems.size(), 3u);
     EXPECT_EQ(problems[0].Field(), "m_RewardSchedule[1]");
     EXPECT_EQ(problems[1].Field(), "RewardDatas[0]");
+    EXPECT_EQ(problems[2].Field(), "RewardDatas[1].Currency.m_MaxCurrencyReward");
 }
 
 }  // namespace
