@@ -13,5 +13,7 @@ int RunImportCharacters(CommandContext& context);
 int RunImportWorlds(CommandContext& context);
 // Not a balancing command, but as small: checks the whole content pack (ValidateCommand.cpp).
 int RunValidate(CommandContext& context);
+// Writes the baked navigation meshes of the pack's scenes (NavBakeCommand.cpp).
+int RunBakeNavMesh(CommandContext& context);
 
 }  // namespace Dorvane::Tools

@@ -22,6 +22,9 @@ constexpr std::array kCommands{
     ToolCommand{"import-worlds", "[--content DIR] [--table FILE] [--collection ID]",
                 "read the world table (default: <content>/tables/worlds.tsv) into the level collection's enemy multipliers",
                 &RunImportWorlds},
+    ToolCommand{"bake-navmesh", "[--content DIR] [--scene KEY]",
+                "bake the navigation mesh of every surface with a baked file (all scenes, or one) and write it under content/",
+                &RunBakeNavMesh},
 };
 
 void PrintUsage(std::ostream& out) {

@@ -299,6 +299,12 @@ void NavMesh::LocalBounds(Vec3& min, Vec3& max) const {
 }
 
 std::uint64_t NavMesh::Generation() const { return impl->generation; }
+
+std::uint64_t NavMesh::SourceStamp() const { return impl->built ? impl->built->sourceStamp : 0; }
+
+void NavMesh::SetSourceStamp(std::uint64_t stamp) {
+    if (impl->built) impl->built->sourceStamp = stamp;
+}
 std::uint64_t NavMesh::CarveRevision() const { return impl->carveRevision; }
 
 void NavMesh::SetPose(const Vec3& position, float yawDegrees) {

@@ -20,6 +20,10 @@ namespace engine {
 
 using NavObstacleId = NavHandle<struct NavObstacleTag>;
 
+// The fingerprint of a bake's input: the triangles (to a tenth of a millimetre), their areas and every
+// build setting. Equal stamps mean a saved mesh still matches the level.
+std::uint64_t NavSourceStamp(const NavGeometry& geometry, const NavBuildSettings& settings);
+
 // A moved-from NavMesh may only be assigned to or destroyed.
 class NavMesh {
 public:
@@ -38,6 +42,10 @@ public:
     // and the field, and leaves the previous mesh in place.
     NavResult Load(const std::string& path);
     void Clear();
+
+    // A fingerprint of the geometry and settings the mesh was baked from (0: unknown). Saved with the mesh.
+    std::uint64_t SourceStamp() const;
+    void SetSourceStamp(std::uint64_t stamp);
 
     bool IsBaked() const;
     const NavBuildSettings& Settings() const;

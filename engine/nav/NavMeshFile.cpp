@@ -20,7 +20,8 @@ namespace engine {
 namespace {
 
 constexpr char kMagic[4] = {'D', 'V', 'N', 'M'};
-constexpr std::uint32_t kVersion = 1;
+// 2: the source stamp follows the settings.
+constexpr std::uint32_t kVersion = 2;
 constexpr std::size_t kChecksumSize = sizeof(std::uint64_t);
 
 std::uint64_t Checksum(const unsigned char* data, std::size_t size) {
@@ -144,6 +145,20 @@ std::string CheckLayer(const std::vector<unsigned char>& data, const navdetail::
 
 }  // namespace
 
+std::uint64_t NavSourceStamp(const NavGeometry& geometry, const NavBuildSettings& settings) {
+    Writer w;
+    PutSettings(w, settings);
+    w.Put(static_cast<std::uint64_t>(geometry.vertices.size()));
+    for (const Vec3& v : geometry.vertices)
+        for (float c : {v.x, v.y, v.z}) w.Put(static_cast<std::int64_t>(std::llround(static_cast<double>(c) * 10000.0)));
+    w.Put(static_cast<std::uint64_t>(geometry.indices.size()));
+    for (std::uint32_t i : geometry.indices) w.Put(i);
+    w.Put(static_cast<std::uint64_t>(geometry.areas.size()));
+    for (NavAreaId a : geometry.areas) w.Put(a);
+    const std::uint64_t stamp = Checksum(w.buffer.data(), w.buffer.size());
+    return stamp == 0 ? 1 : stamp;  // 0 means "unknown"
+}
+
 NavResult NavMesh::Save(const std::string& path) const {
     if (!impl->built) return NavResult::Fail(fmt::format("nav mesh file '{}': nothing baked to save", path));
     const navdetail::BuiltMesh& built = *impl->built;
@@ -151,6 +166,7 @@ NavResult NavMesh::Save(const std::string& path) const {
     w.PutBytes(reinterpret_cast<const unsigned char*>(kMagic), sizeof(kMagic));
     w.Put(kVersion);
     PutSettings(w, built.settings);
+    w.Put(built.sourceStamp);
     for (float v : {built.grid.boundsMin.x, built.grid.boundsMin.y, built.grid.boundsMin.z, built.grid.boundsMax.x,
                     built.grid.boundsMax.y, built.grid.boundsMax.z})
         w.Put(v);
@@ -197,6 +213,7 @@ NavResult NavMesh::Load(const std::string& path) {
 
     auto built = std::make_unique<navdetail::BuiltMesh>();
     if (!GetSettings(r, built->settings)) return fail("settings: truncated");
+    if (!r.Get(built->sourceStamp)) return fail("source stamp: truncated");
     if (std::string error = built->settings.Validate(); !error.empty()) return fail("settings: " + error);
     float b[6];
     for (float& v : b)

@@ -45,6 +45,8 @@ struct BuiltMesh {
     AreaFlagsProcess process;
     dtTileCacheAlloc allocator;
     NavBuildSettings settings;
+    // What the mesh was baked from (NavSourceStamp), saved with it so a stale file can be told apart.
+    std::uint64_t sourceStamp = 0;
     TileGrid grid;
     std::unique_ptr<dtNavMesh, FreeNavMesh> nav;
     std::unique_ptr<dtTileCache, FreeTileCache> cache;

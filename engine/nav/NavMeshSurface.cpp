@@ -1,7 +1,9 @@
 #include "engine/nav/NavMeshSurface.h"
 
+#include "engine/assets/AssetSystem.h"
 #include "engine/base/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/World.h"
 #include "engine/core/SceneObject.h"
 #include "engine/nav/NavGeometrySources.h"
 #include "engine/nav/NavHeading.h"
@@ -11,7 +13,10 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <fmt/format.h>
+
 #include <cmath>
+#include <filesystem>
 
 namespace engine {
 
@@ -98,24 +103,50 @@ NavGeometry NavMeshSurface::CollectGeometry() const {
     return out;
 }
 
+std::filesystem::path NavMeshSurface::BakedFilePath() const {
+    std::filesystem::path path(m_BakedFile);
+    if (path.empty() || path.is_absolute()) return path;
+    if (const AssetSystem* assets = GetWorld().GetSystem<AssetSystem>())
+        if (!assets->Catalog().ContentFolder().empty()) return assets->Catalog().ContentFolder() / path;
+    return path;
+}
+
+NavResult NavMeshSurface::LoadBake(NavMesh& mesh, std::uint64_t stamp) const {
+    const std::filesystem::path path = BakedFilePath();
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return NavResult::Fail(fmt::format("'{}' is missing", path.string()));
+    NavResult loaded = mesh.Load(path.string());
+    if (!loaded) return loaded;
+    if (mesh.SourceStamp() != stamp)
+        return NavResult::Fail(fmt::format("'{}' is stale: the level or the bake settings changed since it was baked", path.string()));
+    return loaded;
+}
+
 NavResult NavMeshSurface::BuildNavMesh() {
     NavMesh mesh;
     NavResult result = NavResult::Fail("not built");
+    NavGeometry geometry = CollectGeometry();
+    const std::uint64_t stamp = NavSourceStamp(geometry, BuildSettings());
+    bool fromFile = false;
     if (!m_BakedFile.empty()) {
-        result = mesh.Load(m_BakedFile);
+        result = LoadBake(mesh, stamp);
+        fromFile = static_cast<bool>(result);
         if (!result)
-            log::Error("{}: NavMeshSurface m_BakedFile: {}; baking from the scene instead", GetObject().Path(), result.error);
+            log::Error("{}: NavMeshSurface m_BakedFile: {}; baking from the scene instead (run `dorvane-tools bake-navmesh` "
+                       "to save a fresh bake)",
+                       GetObject().Path(), result.error);
     }
     if (!result) {
-        NavGeometry geometry = CollectGeometry();
         result = geometry.Empty() ? NavResult::Fail("no walkable geometry under the surface (check m_LayerMask and "
                                                     "m_CollectObjects)")
                                   : mesh.Bake(geometry, BuildSettings());
+        if (result) mesh.SetSourceStamp(stamp);
     }
     if (!result) {
         log::Error("{}: NavMeshSurface: {}", GetObject().Path(), result.error);
         return result;
     }
+    loadedFromFile = fromFile;
     PoseOf(posedAt, posedYaw);
     mesh.SetPose(posedAt, posedYaw);
     NavWorld& navigation = System().Navigation();
@@ -126,6 +157,23 @@ NavResult NavMeshSurface::BuildNavMesh() {
         meshId = navigation.AddMesh(std::move(mesh), IsActiveAndEnabled());
     }
     if (IsActiveAndEnabled()) System().Register(*this);
+    return result;
+}
+
+NavResult NavMeshSurface::SaveBake() const {
+    if (m_BakedFile.empty()) return NavResult::Fail(fmt::format("{}: NavMeshSurface has no m_BakedFile to save to", GetObject().Path()));
+    const NavGeometry geometry = CollectGeometry();
+    if (geometry.Empty())
+        return NavResult::Fail(fmt::format("{}: NavMeshSurface: no walkable geometry under the surface", GetObject().Path()));
+    NavMesh mesh;
+    NavResult result = mesh.Bake(geometry, BuildSettings());
+    if (!result) return NavResult::Fail(fmt::format("{}: NavMeshSurface: {}", GetObject().Path(), result.error));
+    mesh.SetSourceStamp(NavSourceStamp(geometry, BuildSettings()));
+    const std::filesystem::path path = BakedFilePath();
+    std::error_code ec;
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    result = mesh.Save(path.string());
+    if (!result) return NavResult::Fail(fmt::format("{}: NavMeshSurface: {}", GetObject().Path(), result.error));
     return result;
 }
 

@@ -7,14 +7,18 @@
 //
 // Geometry: every active, enabled component of a collected object whose layer is in m_LayerMask and whose
 // type has a NavGeometrySource (box and mesh colliders), in the area of the nearest NavMeshModifier above
-// it or m_DefaultArea. Code can give the triangles itself with SetGeometry. With m_BakedFile set the mesh is
-// loaded from that file instead; a bad file is reported and the surface bakes from geometry.
+// it or m_DefaultArea. Code can give the triangles itself with SetGeometry. With m_BakedFile set (relative
+// to the content folder) the mesh is loaded from that file instead, provided it was baked from the same
+// geometry and settings (the file keeps their stamp); a missing, damaged or stale file is reported and the
+// surface bakes from geometry. SaveBake writes the file (dorvane-tools bake-navmesh).
 #include "engine/core/Component.h"
 #include "engine/nav/NavBuildSettings.h"
 #include "engine/nav/NavGeometry.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavWorld.h"
 
+#include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -48,6 +52,12 @@ public:
     // Triangles in the surface's own frame, used instead of collecting the scene.
     void SetGeometry(NavGeometry geometry);
     void ClearGeometry();
+    // Bakes from the geometry now and writes m_BakedFile with the geometry's stamp.
+    NavResult SaveBake() const;
+    // m_BakedFile resolved against the content folder.
+    std::filesystem::path BakedFilePath() const;
+    // The current mesh came from m_BakedFile (not baked at load).
+    bool LoadedFromFile() const { return loadedFromFile; }
     // The geometry a bake would use now, in the surface's frame.
     NavGeometry CollectGeometry() const;
     NavBuildSettings BuildSettings() const;
@@ -67,12 +77,14 @@ private:
     NavigationSystem& System();
     void PoseOf(Vec3& position, float& yawDegrees) const;
     Mat4 SurfaceFrame() const;
+    NavResult LoadBake(NavMesh& mesh, std::uint64_t stamp) const;
 
     NavigationSystem* system = nullptr;
     NavMeshId meshId;
     std::optional<NavGeometry> givenGeometry;
     Vec3 posedAt{0.0f};
     float posedYaw = 0.0f;
+    bool loadedFromFile = false;
 };
 
 }  // namespace engine

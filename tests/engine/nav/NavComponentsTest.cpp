@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <cmath>
 
 namespace {
@@ -281,6 +283,49 @@ TEST_F(NavScene, ABadBakedFileOrNoGeometryIsReportedWithTheObjectPath) {
     EXPECT_TRUE(log.Contains("/nonexistent/level.nav"));
     EXPECT_NE(withFile.Mesh(), nullptr);  // baked from the scene instead
     EXPECT_TRUE(log.Contains("EmptyRoom: NavMeshSurface: no walkable geometry", engine::LogLevel::Error));
+}
+
+TEST_F(NavScene, ASavedBakeIsLoadedUntilTheLevelChangesThenReportedAsStaleAndBakedAgain) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "dorvane-nav-stamp-test" / "level.nav";
+    std::filesystem::remove_all(file.parent_path());
+    auto surfaceWith = [&](const Vec3& crateAt) -> NavMeshSurface& {
+        world.BeginBatch();
+        NavMeshSurface& surface = Level();
+        surface.m_BakedFile = file.string();
+        Slab(surface.GetObject(), "Crate", crateAt, Vec3(2.0f, 1.0f, 2.0f));
+        world.EndBatch();
+        return surface;
+    };
+    {
+        engine::LogCapture log;
+        NavMeshSurface& first = surfaceWith(Vec3(3, 0.5f, 0));
+        EXPECT_TRUE(log.Contains("is missing", engine::LogLevel::Error)) << "no bake yet: reported, and baked at load";
+        EXPECT_TRUE(log.Contains("dorvane-tools bake-navmesh"));
+        EXPECT_FALSE(first.LoadedFromFile());
+        ASSERT_TRUE(first.Mesh() && first.Mesh()->IsBaked());
+        ASSERT_TRUE(first.SaveBake()) << "the tool's save";
+        world.Destroy(first.GetObject());
+        Frame();
+    }
+    {
+        engine::LogCapture log;
+        NavMeshSurface& same = surfaceWith(Vec3(3, 0.5f, 0));
+        EXPECT_TRUE(same.LoadedFromFile());
+        EXPECT_FALSE(log.Contains("m_BakedFile", engine::LogLevel::Error));
+        EXPECT_FALSE(Navigation().SamplePosition(Vec3(3, 0, 0), 0.3f)) << "the crate's cut is in the loaded mesh";
+        world.Destroy(same.GetObject());
+        Frame();
+    }
+    {
+        engine::LogCapture log;
+        NavMeshSurface& moved = surfaceWith(Vec3(-3, 0.5f, 0));
+        EXPECT_TRUE(log.Contains("is stale", engine::LogLevel::Error));
+        EXPECT_TRUE(log.Contains(file.string()));
+        EXPECT_FALSE(moved.LoadedFromFile());
+        EXPECT_TRUE(Navigation().SamplePosition(Vec3(3, 0, 0), 0.3f)) << "baked from the level as it is now";
+        EXPECT_FALSE(Navigation().SamplePosition(Vec3(-3, 0, 0), 0.3f));
+    }
+    std::filesystem::remove_all(file.parent_path());
 }
 
 TEST(NavContent, ComponentsReadTheirFieldsByName) {
