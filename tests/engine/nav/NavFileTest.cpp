@@ -47,9 +47,11 @@ void Poke(Bytes& bytes, std::size_t offset, T value) {
     std::memcpy(bytes.data() + offset, &value, sizeof(T));
 }
 
-// Layout: magic, version, 13 settings fields, 6 bounds, tile count, then per tile its size and layer.
+// Layout: magic, version, 13 settings fields, the source stamp, 6 bounds, tile count, then per tile its
+// size and layer.
 constexpr std::size_t kSettingsAt = 8;
-constexpr std::size_t kTileCountAt = kSettingsAt + 13 * 4 + 6 * 4;
+// 13 settings, the 8-byte source stamp, then the six bounds.
+constexpr std::size_t kTileCountAt = kSettingsAt + 13 * 4 + 8 + 6 * 4;
 constexpr std::size_t kFirstTileAt = kTileCountAt + 4;
 constexpr std::size_t kCells = 64 * 64;  // default tile size
 
