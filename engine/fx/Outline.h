@@ -11,7 +11,7 @@ namespace engine {
 // outlines are on), without an Outline component.
 inline constexpr int kOutlineLayer = 20;
 inline constexpr const char* kOutlineColorProperty = "_OutlineColor";
-inline constexpr float kOutlineLayerWidth = 3.0f;  // pixels
+inline constexpr float kOutlineLayerWidth = 8.0f;  // pixels
 
 enum class OutlineMode { Always, VisibleOnly, HiddenOnly };
 

@@ -10,6 +10,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/DebugConsoleOverlay.h"
 #include "engine/render/GlWindow.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -204,6 +205,30 @@ TEST_F(RendererGl, OutlinesRimTheirObjectWhileHullOutlinesAreOn) {
     Draw();
     Outline::SetHullOutlineEnabled(true);
     EXPECT_TRUE(At(124, 50).Near(kWhite));
+}
+
+TEST_F(RendererGl, ARendererOnTheOutlineLayerIsRimmedInItsOutlineColour) {
+    MainCamera({0, 0, -1.7f});
+    SceneObject& body = world->CreateObject("Spine");
+    body.SetLayer(17);
+    body.AddComponent<BoxCollider>()->SetSize({0.6f, 0.6f, 0.6f});
+    auto* mesh = body.AddComponent<MeshRenderer>();
+    mesh->SetColor({0, 0, 1, 1});
+    mesh->m_Size = Vec3(0.6f);
+    mesh->SetColorParameter(kOutlineColorProperty, {1, 0, 0, 1});
+    Draw();
+    // The front face ends about 18.5 pixels right of the centre; a rim would lie just beyond it.
+    EXPECT_TRUE(At(120, 50).Near(kWhite));
+    mesh->SetRenderLayer(kOutlineLayer);
+    Draw();
+    EXPECT_TRUE(At(120, 50).Near(kRed, 40)) << "outlined while drawn on the outline layer";
+    const Rgb centre = At(100, 50);
+    EXPECT_TRUE(centre.r < 30 && centre.g < 30 && centre.b > 120) << "the body itself keeps its (shaded) colour";
+    EXPECT_EQ(body.Layer(), 17);
+    Outline::SetHullOutlineEnabled(false);
+    Draw();
+    Outline::SetHullOutlineEnabled(true);
+    EXPECT_TRUE(At(120, 50).Near(kWhite));
 }
 
 TEST_F(RendererGl, WorldSpaceCanvasesAndParticlesDrawThroughTheCamera) {
