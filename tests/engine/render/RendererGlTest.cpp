@@ -338,7 +338,7 @@ TEST(RendererUnderVirtualDisplay, RunsTheGlTests) {
     std::remove(log.c_str());
     EXPECT_EQ(status, 0) << output;
     EXPECT_EQ(output.find("[  SKIPPED ]"), std::string::npos) << output;
-    EXPECT_NE(output.find("[  PASSED  ] 8 tests"), std::string::npos) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 9 tests"), std::string::npos) << output;
 }
 
 }  // namespace
