@@ -12,7 +12,8 @@ void AimConstraint::Reflect(TypeBuilder<AimConstraint>& t) {
         .Field("m_AimVector", &AimConstraint::m_AimVector)
         .Field("m_UpVector", &AimConstraint::m_UpVector)
         .Field("m_WorldUpVector", &AimConstraint::m_WorldUpVector)
-        .Field("m_RotationOffset", &AimConstraint::m_RotationOffset);
+        .Field("m_RotationOffset", &AimConstraint::m_RotationOffset)
+        .Field("m_MaxAngle", &AimConstraint::m_MaxAngle);
 }
 
 void AimConstraint::OnEnable() {
@@ -31,7 +32,7 @@ void AimConstraint::EvaluateAfterAnimation() {
         m_pose.Release(t);
         return;
     }
-    constraint::AimAt(m_pose, t, target, {m_AimVector, m_UpVector, m_WorldUpVector, m_RotationOffset},
+    constraint::AimAt(m_pose, t, target, {m_AimVector, m_UpVector, m_WorldUpVector, m_RotationOffset, m_MaxAngle},
                       math::Clamp01(m_Weight));
 }
 

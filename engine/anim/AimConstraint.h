@@ -20,6 +20,8 @@ public:
     Vec3 m_UpVector{0, 1, 0};
     Vec3 m_WorldUpVector{0, 1, 0};
     Vec3 m_RotationOffset{0, 0, 0};  // Euler degrees applied after aiming
+    // How far, in degrees, the aim may turn the object from its unconstrained rotation (180: no limit).
+    float m_MaxAngle = 180.0f;
 
     static void Reflect(TypeBuilder<AimConstraint>& t);
 

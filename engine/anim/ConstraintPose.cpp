@@ -1,5 +1,7 @@
 #include "engine/anim/ConstraintPose.h"
 
+#include <algorithm>
+
 namespace engine::constraint {
 
 bool WeightedTarget(const std::vector<WeightedSource>& sources, Vec3& out) {
@@ -28,7 +30,11 @@ void AimAt(ConstraintPose& pose, Transform& t, const Vec3& target, const AimAxes
     const Quat baseWorld = parent * baseLocal;
     const Vec3 direction = target - t.Position();
     if (glm::length(direction) < math::kEpsilon) return;
-    const Quat aimed = AimRotation(direction, axes.aim, axes.up, axes.worldUp) * math::Euler(axes.offsetDegrees);
+    Quat aimed = AimRotation(direction, axes.aim, axes.up, axes.worldUp) * math::Euler(axes.offsetDegrees);
+    // A target behind the limit gets the turn up to the limit, toward it.
+    const float limit = std::clamp(axes.maxAngleDegrees, 0.0f, 180.0f);
+    const float turn = math::Angle(baseWorld, aimed);
+    if (turn > limit && turn > 1e-4f) aimed = glm::slerp(baseWorld, aimed, limit / turn);
     pose.WriteLocalRotation(t, glm::inverse(parent) * glm::slerp(baseWorld, aimed, weight));
 }
 

@@ -58,9 +58,12 @@ struct AimAxes {
     Vec3 up;
     Vec3 worldUp;
     Vec3 offsetDegrees;  // Euler, applied after aiming
+    // The furthest the aim may turn the object from its animated rotation, in degrees (180: no limit).
+    float maxAngleDegrees = 180.0f;
 };
-// Turns `t` (from the base rotation `pose` keeps) so its aim axis points at `target`, blended by `weight`
-// (0 to 1); leaves it as it is when the target is at its origin.
+// Turns `t` (from the base rotation `pose` keeps) so its aim axis points at `target`, at most
+// `axes.maxAngleDegrees` away from the base rotation, blended by `weight` (0 to 1); leaves it as it is
+// when the target is at its origin.
 void AimAt(ConstraintPose& pose, Transform& t, const Vec3& target, const AimAxes& axes, float weight);
 }  // namespace constraint
 

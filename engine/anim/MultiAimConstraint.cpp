@@ -10,7 +10,8 @@ void MultiAimConstraint::Reflect(TypeBuilder<MultiAimConstraint>& t) {
         .Field("m_Offset", &MultiAimConstraint::m_Offset)
         .Field("m_AimAxis", &MultiAimConstraint::m_AimAxis)
         .Field("m_UpAxis", &MultiAimConstraint::m_UpAxis)
-        .Field("m_WorldUp", &MultiAimConstraint::m_WorldUp);
+        .Field("m_WorldUp", &MultiAimConstraint::m_WorldUp)
+        .Field("m_MaxAngle", &MultiAimConstraint::m_MaxAngle);
 }
 
 void MultiAimConstraint::Release() {
@@ -27,7 +28,7 @@ void MultiAimConstraint::Evaluate(float rigWeight) {
         m_pose.Release(t);
         return;
     }
-    constraint::AimAt(m_pose, t, target, {m_AimAxis, m_UpAxis, m_WorldUp, m_Offset}, weight);
+    constraint::AimAt(m_pose, t, target, {m_AimAxis, m_UpAxis, m_WorldUp, m_Offset, m_MaxAngle}, weight);
 }
 
 }  // namespace engine

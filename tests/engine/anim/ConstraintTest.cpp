@@ -37,6 +37,46 @@ TEST_F(ConstraintFixture, AimConstraintTurnsTowardItsSourceByItsWeight) {
     ExpectNear(head.GetTransform().Forward(), {0, 0, 1}, 1e-4f);
 }
 
+// The angle of a forward axis from +z, toward +x (degrees).
+float YawOf(const Vec3& forward) { return std::atan2(forward.x, forward.z) * engine::math::kRad2Deg; }
+
+TEST_F(ConstraintFixture, AnAimTurnsNoFurtherThanItsLimitTowardATargetBeyondIt) {
+    struct Row {
+        float targetYaw, limit, weight, expectedYaw;
+    };
+    const Row rows[] = {
+        {30, 60, 1, 30},     // inside the limit: straight at it
+        {90, 60, 1, 60},     // beyond: up to the limit, toward it
+        {150, 60, 1, 60},
+        {-120, 45, 1, -45},  // either side
+        {90, 60, 0.5f, 30},  // the weight blends the limited turn
+        {170, 180, 1, 170},  // 180: no limit
+        {90, 0, 1, 0},       // 0: held in its animated pose
+    };
+    auto& rigRoot = world.CreateObject("Body");
+    rigRoot.AddComponent<engine::RigBuilder>();
+    auto* rig = world.CreateObject("Rig", &rigRoot).AddComponent<engine::Rig>();
+    auto& chest = world.CreateObject("Chest", &rigRoot);
+    auto& target = world.CreateObject("Target");
+    auto* multi = world.CreateObject("Chest Aim", &rig->GetObject()).AddComponent<engine::MultiAimConstraint>();
+    multi->m_ConstrainedObject = &chest;
+    multi->Sources().push_back({engine::Ref<engine::SceneObject>(&target), 1.0f});
+    auto& head = world.CreateObject("Head");
+    auto* single = head.AddComponent<engine::AimConstraint>();
+    single->AddSource(target);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.targetYaw);
+        const float radians = row.targetYaw * engine::math::kDeg2Rad;
+        target.GetTransform().SetPosition({10.0f * std::sin(radians), 0.0f, 10.0f * std::cos(radians)});
+        multi->m_MaxAngle = single->m_MaxAngle = row.limit;
+        multi->m_Weight = row.weight;
+        single->SetWeight(row.weight);
+        Frame();
+        EXPECT_NEAR(YawOf(chest.GetTransform().Forward()), row.expectedYaw, 0.05f) << "rig constraint";
+        EXPECT_NEAR(YawOf(head.GetTransform().Forward()), row.expectedYaw, 0.05f) << "component";
+    }
+}
+
 class ArmRig : public ConstraintFixture {
 protected:
     ArmRig() {

@@ -2,6 +2,7 @@
 // wake a room, hidden enemies, patrols on the navigation mesh, booked waypoints and the aim rig.
 #include "DamageFixture.h"
 
+#include "engine/anim/MultiAimConstraint.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "game/characters/AICharacter.h"
 #include "game/characters/AimIkUpdater.h"
@@ -185,6 +186,31 @@ TEST_F(AlertFixture, TheAimRigTurnsTheUpperBodyPartlyTowardsThePlayer) {
 
     bandit.GetHealth()->DealDamage(10000, DamageType::Bullet);
     EXPECT_EQ(aim.CurrentWeight(), 0.0f);
+}
+
+TEST_F(AlertFixture, APlayerFarToTheSideTurnsTheChestOnlyUpToItsLimit) {
+    Load("Mission_01");
+    Room& room = RoomNamed("Room 1");
+    ScriptedPlayer& player = PlayerAt(room);
+    Character& bandit = Body("Bandit A");
+    // Level with the bandit, well off to his side.
+    const engine::Transform& body = bandit.GetTransform();
+    player.GetTransform().SetPosition(body.Position() + body.Right() * 12.0f + body.Forward() * 1.0f);
+    auto& aim = *bandit.GetObject().GetComponentInChildren<AimIkUpdater>();
+    aim.Init();
+    auto* chestAim = bandit.GetObject().GetComponentInChildren<engine::MultiAimConstraint>();
+    ASSERT_NE(chestAim, nullptr);
+    EXPECT_EQ(chestAim->m_MaxAngle, 45.0f);
+    DamageReceiver& chest = Part(bandit, "mixamorig:Spine1");
+    auto chestTurn = [&] {
+        engine::Vec3 forward = chest.GetTransform().Forward(), facing = body.Forward();
+        forward.y = facing.y = 0.0f;
+        return glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(forward), glm::normalize(facing)), -1.0f, 1.0f)));
+    };
+    aim.SetAimIkWeight(1.0f, 20.0f);
+    h.StepSeconds(1.0);
+    EXPECT_GT(chestTurn(), 5.0f) << "it turns towards the player";
+    EXPECT_LE(chestTurn(), chestAim->m_MaxAngle * chestAim->m_Weight + 1.0f) << "but no further than its limit";
 }
 
 }  // namespace
