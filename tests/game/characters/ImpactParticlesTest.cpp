@@ -2,10 +2,13 @@
 // tags show nothing, and an effect goes back to its pool after its timer to be used again.
 #include "DamageFixture.h"
 
+#include "engine/physics/BoxCollider.h"
 #include "game/characters/CharacterSounds.h"
+#include "game/characters/GunWeapon.h"
 #include "game/characters/ImpactParticles.h"
 #include "game/player/kit/ImpactScript.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -89,6 +92,28 @@ TEST_F(ImpactParticlesTest, AnEffectGoesBackToItsPoolAfterItsTimerAndIsUsedAgain
     const engine::Vec3 second(2.0f, 1.0f, 3.0f);
     ASSERT_TRUE(ImpactParticles::ShowImpactParticle("Blood", second, {0.0f, 1.0f, 0.0f}, false));
     EXPECT_EQ(EffectAt(second), effect);
+}
+
+TEST_F(ImpactParticlesTest, AnEnemyMissStopsAtTheWallItMeetsWithThatWallsImpact) {
+    engine::SceneObject& gunObject = h.GetWorld().CreateObject("Test Gun");
+    gunObject.GetTransform().SetPosition({0.0f, 1.0f, -40.0f});
+    auto* gun = gunObject.AddComponent<Dorvane::Characters::Behaviours::NPC::GunWeapon>();
+    gun->m_HitLayerMask = 1u;
+    engine::SceneObject& wall = h.GetWorld().CreateObject("Test Wall");
+    wall.GetTransform().SetPosition({0.0f, 1.0f, -30.0f});
+    wall.AddComponent<engine::BoxCollider>()->SetSize({4.0f, 4.0f, 0.5f});
+    h.Step();
+    const engine::Vec3 aim(0.0f, 1.0f, -20.0f);
+    for (const char* tag : {"Untagged", "Concrete"}) {
+        SCOPED_TRACE(tag);
+        wall.SetTag(tag);
+        sounds.clear();
+        gun->Fire(aim, false);
+        EXPECT_NEAR(gun->LastShotEnd().z, -30.25f, 0.01f) << "the miss ends at the wall";
+        const bool known = std::string(tag) == "Concrete";
+        EXPECT_EQ(EffectAt(gun->LastShotEnd()) != nullptr, known);
+        EXPECT_EQ(std::find(sounds.begin(), sounds.end(), "ImpactConcrete") != sounds.end(), known);
+    }
 }
 
 TEST_F(ImpactParticlesTest, ShippedSurfacesCarryTheirTags) {
