@@ -39,7 +39,7 @@ void MainMenuWeaponSelectionButton::OnDestroy() { ReleaseModel(); }
 
 void MainMenuWeaponSelectionButton::ReleaseModel() {
     if (engine::SceneObject* model = _currentWeapon.Get())
-        if (engine::World* world = engine::World::CurrentOrNull()) engine::Assets(*world).ReleaseInstance(model);
+        if (!model->DestroyRequested()) GetWorld().Destroy(*model);
     _currentWeapon = nullptr;
 }
 
@@ -125,11 +125,21 @@ void MainMenuWeaponSelectorUI::Reflect(engine::TypeBuilder<MainMenuWeaponSelecto
     t.Field("m_WeaponSelectionButton2", &MainMenuWeaponSelectorUI::m_WeaponSelectionButton2);
 }
 
+namespace {
+
+// The buttons wake only when the panel first shows, so their rects are looked up here.
+engine::RectTransform* RectOf(MainMenuWeaponSelectionButton& button) {
+    if (!button.m_Rect) button.m_Rect.Reset(button.GetObject().GetComponent<engine::RectTransform>());
+    return button.m_Rect.Get();
+}
+
+}  // namespace
+
 void MainMenuWeaponSelectorUI::Awake() {
     UIPanel::Awake();
     if (auto* inventory = Data::WeaponInventory::Instance) inventory->ResetWeaponClassToDefaultEquipIndex(WeaponClass::Special);
-    if (m_WeaponSelectionButton1 && m_WeaponSelectionButton1->m_Rect)
-        _weaponSelection1InitialPosition = m_WeaponSelectionButton1->m_Rect->AnchoredPosition();
+    if (MainMenuWeaponSelectionButton* first = m_WeaponSelectionButton1.Get())
+        if (engine::RectTransform* rect = RectOf(*first)) _weaponSelection1InitialPosition = rect->AnchoredPosition();
 }
 
 void MainMenuWeaponSelectorUI::OnEnable() {
@@ -166,7 +176,7 @@ void MainMenuWeaponSelectorUI::Initialize() {
     }
     first->GetObject().SetActive(true);
     if (weapons.size() == 1) {
-        if (first->m_Rect) first->m_Rect->SetAnchoredPosition({0.0f, _weaponSelection1InitialPosition.y});
+        if (engine::RectTransform* rect = RectOf(*first)) rect->SetAnchoredPosition({0.0f, _weaponSelection1InitialPosition.y});
         first->Init(weapons.front(), mission);
         if (second) second->GetObject().SetActive(false);
         return;
@@ -181,10 +191,10 @@ void MainMenuWeaponSelectorUI::Initialize() {
     first->Init(pistol ? pistol : weapons.front(), mission);
     if (rifle && rifle != (pistol ? pistol : weapons.front()) && second) {
         second->Init(rifle, mission);
-        if (first->m_Rect) first->m_Rect->SetAnchoredPosition(_weaponSelection1InitialPosition);
+        if (engine::RectTransform* rect = RectOf(*first)) rect->SetAnchoredPosition(_weaponSelection1InitialPosition);
         second->GetObject().SetActive(true);
     } else {
-        if (first->m_Rect) first->m_Rect->SetAnchoredPosition({0.0f, _weaponSelection1InitialPosition.y});
+        if (engine::RectTransform* rect = RectOf(*first)) rect->SetAnchoredPosition({0.0f, _weaponSelection1InitialPosition.y});
         if (second) second->GetObject().SetActive(false);
     }
 }

@@ -32,8 +32,9 @@ protected:
         engine::ResetAllStatics();
     }
 
-    // Ten missions, worlds of five starting at 0 and 5; then the boot scene up to the settled menu.
-    bool Boot(const std::map<std::string, int>& saved = {}, const std::map<std::string, std::string>& jobKeys = {}) {
+    // Ten missions in worlds of five (or the sizes given); then the boot scene up to the settled menu.
+    bool Boot(const std::map<std::string, int>& saved = {}, const std::map<std::string, std::string>& jobKeys = {},
+              std::vector<int> worldSizes = {5, 5}) {
         for (const auto& [key, value] : saved) h->GetEngine().Prefs().SetInt(key, value);
         auto* collection = h->Assets().Get<Dorvane::Controllers::LevelCollection>("LevelCollection");
         std::vector<Dorvane::LevelData> levels = collection->Levels;
@@ -43,11 +44,14 @@ protected:
             levels.push_back(copy);
         }
         collection->Levels = levels;
-        collection->WorldMaps.resize(2);
-        collection->WorldMaps[0].WorldStartsAt = 0;
-        collection->WorldMaps[0].LevelCount = 5;
-        collection->WorldMaps[1].WorldStartsAt = 5;
-        collection->WorldMaps[1].LevelCount = 5;
+        collection->WorldMaps.resize(worldSizes.size(), collection->WorldMaps.back());
+        int start = 0;
+        for (std::size_t w = 0; w < worldSizes.size(); ++w) {
+            collection->WorldMaps[w].WorldStartsAt = start;
+            collection->WorldMaps[w].LevelCount = worldSizes[w];
+            start += worldSizes[w];
+        }
+        collection->Levels.resize(static_cast<std::size_t>(start));
         for (auto& world : collection->WorldMaps)
             if (auto it = jobKeys.find(world.WorldName); it != jobKeys.end()) world.JobKey = it->second;
         h->GetEngine().Audio().SetRecorder(&sounds);
