@@ -7,6 +7,8 @@ Positions are in the 1080x1920 reference space of the canvas scaler. Run it afte
 """
 import json
 import os
+import struct
+import zlib
 
 MISSIONS_PER_BLOCK = [5, 5]  # one block per world; a block may hold more cards than its world has missions
 STRIP_MARKERS = 8
@@ -18,6 +20,35 @@ ACCENT = "#F2B233FF"
 BLUE = "#3A7BD5FF"
 GREY = "#6B7486FF"
 WHITE = "#FFFFFFFF"
+
+
+# What rich text's <sprite=N> shows in the menu's texts: 0 the cash icon, 1 an enemy-level mark.
+SPRITE_SHEET = ["menu/cash", "menu/enemy_level"]
+
+
+def write_png(path, size, pixel):
+    """A small RGBA PNG; pixel(x, y) gives (r, g, b, a) with y from the top."""
+    rows = b"".join(b"\x00" + b"".join(bytes(pixel(x, y)) for x in range(size)) for y in range(size))
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(png)
+
+
+def write_sprites(root):
+    n = 32
+    def coin(x, y):
+        d = ((x - 15.5) ** 2 + (y - 15.5) ** 2) ** 0.5
+        return (242, 178, 51, 255) if d < 12 else (160, 110, 20, 255) if d < 14 else (0, 0, 0, 0)
+    def mark(x, y):
+        # A red diamond with a dark centre line.
+        d = abs(x - 15.5) + abs(y - 15.5)
+        return (30, 10, 10, 255) if d < 14 and abs(y - 15.5) < 1.5 else (224, 80, 80, 255) if d < 14 else (0, 0, 0, 0)
+    write_png(os.path.join(root, "content", "sprites", "menu", "cash.png"), n, coin)
+    write_png(os.path.join(root, "content", "sprites", "menu", "enemy_level.png"), n, mark)
 
 
 def rect(anchor_min=(0.5, 0.5), anchor_max=None, pos=(0, 0), size=(100, 100), pivot=(0.5, 0.5)):
@@ -42,7 +73,8 @@ def image(color, raycast=True, sprite=None):
 
 
 def text(value, size=40, align="Center", color=WHITE, wrap=False):
-    c = {"$type": "Text", "m_Text": value, "m_FontSize": size, "m_Alignment": align, "m_Color": color, "m_RaycastTarget": False}
+    c = {"$type": "Text", "m_Text": value, "m_FontSize": size, "m_Alignment": align, "m_Color": color, "m_RaycastTarget": False,
+         "m_SpriteSheet": SPRITE_SHEET}
     if wrap:
         c["m_WordWrap"] = True
     return c
@@ -206,13 +238,13 @@ def weapon_selector():
 def counter(name, id, currency, x, color):
     return obj(name, [rect((0.5, 1), pos=(x, -70), size=(300, 84)), image("#1B2230C0", raycast=False),
                       {"$type": "CurrencyUI", "m_Currency": currency, "m_Text": id + "Text"}],
-               [obj("Icon", [rect((0, 0.5), pos=(44, 0), size=(56, 56)), image(color, raycast=False)]),
+               [obj("Icon", [rect((0, 0.5), pos=(44, 0), size=(56, 56)), image(color, raycast=False, sprite="menu/cash" if currency == "Cash" else None)]),
                 label("Amount", "0", rect((1, 0.5), pos=(-130, 0), size=(200, 70)), 44, "Right", id=id + "Text")], id=id)
 
 
 def top_bar():
     panel = obj("Panel", [stretch(), {"$type": "CanvasGroup"}],
-                [counter("Cash", "cashCounter", "Cash", -200, "#4FBF5BFF"), counter("Stars", "starCounter", "Stars", 200, ACCENT)],
+                [counter("Cash", "cashCounter", "Cash", -200, WHITE), counter("Stars", "starCounter", "Stars", 200, ACCENT)],
                 id="topBarPanel")
     return obj("Top Bar", [{"$type": "TopBarUI", "m_Canvas": "topBarCanvas", "m_Panel": "topBarPanel"}],
                [canvas("topBarCanvas", 20, [panel])], id="topBar")
@@ -353,6 +385,7 @@ def main():
     with open(path, "w") as f:
         json.dump(scene(), f, indent=1)
         f.write("\n")
+    write_sprites(root)
     print(path)
 
 

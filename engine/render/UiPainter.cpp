@@ -164,8 +164,9 @@ void UiPainter::DrawText(SpriteBatch& batch, const Text& text, const UiDrawItem&
             style.color = Multiply(style.color, multiplier);
             if (style.color.a <= 0.0f) continue;
             if (run.IsSprite()) {
-                if (run.spriteName.empty()) continue;
-                const TextureInfo& sprite = m_textures.Sprite(run.spriteName);
+                const std::string& id = run.spriteName.empty() ? text.SpriteAt(run.sprite) : run.spriteName;
+                if (id.empty()) continue;
+                const TextureInfo& sprite = m_textures.Sprite(id);
                 if (sprite.texture == 0) continue;
                 SpriteState state = batch.State();
                 state.texture = sprite.texture;

@@ -32,6 +32,7 @@ void Text::Reflect(TypeBuilder<Text>& t) {
     t.Field("m_Bold", &Text::m_Bold);
     t.Field("m_Italic", &Text::m_Italic);
     t.Field("m_WordWrap", &Text::m_WordWrap);
+    t.Field("m_SpriteSheet", &Text::m_SpriteSheet);
 }
 
 Text::Text() = default;
@@ -333,6 +334,11 @@ TextLayout Text::Layout() const {
         top -= l.height + m.lineSpacing;
     }
     return out;
+}
+
+const std::string& Text::SpriteAt(int index) const {
+    static const std::string none;
+    return index >= 0 && index < static_cast<int>(m_SpriteSheet.size()) ? m_SpriteSheet[static_cast<std::size_t>(index)] : none;
 }
 
 }  // namespace engine

@@ -82,6 +82,10 @@ public:
     bool Italic() const { return m_Italic; }
     void SetItalic(bool on);
     bool WordWrap() const { return m_WordWrap; }
+    // The sprite ids that `<sprite=N>` shows, by N; an index without an id draws nothing.
+    const std::vector<std::string>& SpriteSheet() const { return m_SpriteSheet; }
+    void SetSpriteSheet(std::vector<std::string> sprites) { m_SpriteSheet = std::move(sprites); }
+    const std::string& SpriteAt(int index) const;
     void SetWordWrap(bool on);
 
     const std::shared_ptr<Font>& GetFont() const;
@@ -120,6 +124,7 @@ private:
     bool m_Bold = false;
     bool m_Italic = false;
     bool m_WordWrap = false;
+    std::vector<std::string> m_SpriteSheet;
 
     // Cache of the measured lines, checked against what it was built from: content may also change
     // the fields directly (loading, copying).
