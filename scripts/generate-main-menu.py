@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes content/scenes/MainMenu.scene.json: the main menu's 3D view and its screens (level selection,
-weapon selector, top and tab bars, mission map with its start pop-up, contract screen).
+weapon selector, top and tab bars, mission map with its start pop-up, contract screen). Top-level objects
+of the file that this script does not make are kept after its own.
 
 Positions are in the 1080x1920 reference space of the canvas scaler. Run it after changing the layout:
     scripts/generate-main-menu.py
@@ -382,8 +383,15 @@ def scene():
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     path = os.path.join(root, "content", "scenes", "MainMenu.scene.json")
+    generated = scene()
+    # Objects that other parts of the game put into the menu (offers, reward announcements) stay as they are.
+    if os.path.exists(path):
+        with open(path) as f:
+            existing = json.load(f)
+        own = {o["name"] for o in generated["objects"]}
+        generated["objects"] += [o for o in existing.get("objects", []) if o.get("name") not in own]
     with open(path, "w") as f:
-        json.dump(scene(), f, indent=1)
+        json.dump(generated, f, indent=1)
         f.write("\n")
     write_sprites(root)
     print(path)

@@ -18,6 +18,7 @@
 #include "game/ui/menu/StartContractUI.h"
 #include "game/ui/menu/StatUI.h"
 #include "game/ui/menu/TierBasedStar.h"
+#include "game/ui/menu/UnlockWeaponCompareBar.h"
 #include "game/ui/menu/WeaponStatsUI.h"
 #include "game/ui/menu/WeaponUpgradeUI.h"
 
@@ -59,6 +60,8 @@ void RegisterMenuTypes() {
     engine::TypeOf<ShowWeaponIconOfMission>();
     engine::TypeOf<UI::StartContractUI>();
     engine::TypeOf<UI::WarningPopupUI>();
+    engine::TypeOf<UnlockWeaponCompareBar>();
+    engine::TypeOf<UI::UnlockWeaponMaxData>();
 }
 
 }  // namespace Dorvane
