@@ -90,6 +90,23 @@ TEST_F(HostageFixture, KillingTheCaptorInTimeHidesTheCountdownAndTheHostageFlees
         << "it reaches the safe spot";
 }
 
+TEST_F(HostageFixture, ACaptorShotOnHisWayReleasesTheHostageHeNeverHeld) {
+    Load("Mission_02", 2);
+    Room& room = RoomNamed("Room 1");
+    ScriptedPlayer::Spawn(h.GetWorld(), nullptr, room.StandingPosition()->GetTransform().Position(), 100000);
+    Character& taker = Body("Bandit A");
+    auto* held = dynamic_cast<Hostage*>(&Body("Hostage A"));
+    ASSERT_NE(held, nullptr);
+    int released = 0;
+    engine::Subscription watch = held->OnReleased.Subscribe([&] { ++released; });
+    taker.GetComponent<AlertController>()->AlertEnemy();
+    ASSERT_TRUE(h.RunUntil([&] { return taker.GetComponent<TakeHostageBehaviour>()->HasTakenHostage(); }, 60));
+    taker.GetHealth()->DealDamage(100000, DamageType::Bullet, true);
+    EXPECT_FALSE(held->IsHeld());
+    EXPECT_EQ(released, 1);
+    EXPECT_TRUE(held->GetComponent<HostageFleeBehaviour>()->IsFleeing()) << "it flees as saved";
+}
+
 TEST_F(HostageFixture, ACaptorKilledAfterTheKillAnimationStartedStillKillsTheHostage) {
     SeizeInMission2(2.0f);
     h.StepSeconds(2.2);  // the blow is under way

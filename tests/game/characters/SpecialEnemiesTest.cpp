@@ -218,6 +218,8 @@ TEST_F(SpecialFixture, TheFleeingBanditCannotFallBelowItsThresholdRunsToTheNextR
     ASSERT_TRUE(h.RunUntil([&] { return !flee.IsFleeing(); }, 60 * 20)) << "it arrives";
     EXPECT_TRUE(flee.IsAtLastRoom());
     EXPECT_TRUE(runner.GetObject().IsChildOf(second.GetObject()));
+    second.RoomReached();
+    EXPECT_TRUE(Markers().Contains(runner.GetTransform())) << "marked again once its new room is reached";
     health.DealDamage(max, DamageType::Bullet);
     EXPECT_TRUE(runner.IsDead) << "after its last step it can die";
 }
