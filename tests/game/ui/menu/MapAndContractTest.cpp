@@ -234,4 +234,13 @@ TEST_F(Contract, AFailedDownloadAsksOnceThenRetriesAndAFailureKeepsTheProgress) 
     EXPECT_EQ(Accepted(), 1);
 }
 
+TEST_F(Contract, AcceptanceStoresTheContractsWorldWhateverMissionIsCurrent) {
+    ASSERT_TRUE(BootAt(5, DownloadJobStatus::Downloaded));
+    // An earlier mission chosen again: the current level lies in the first world, the contract is the second's.
+    Levels().PlayLevel(2);
+    ASSERT_EQ(Levels().GetWorldMapIndex(Levels().CurrentLevelIndex()), 0);
+    Screen().m_StartContractButton->OnClick.Invoke();
+    EXPECT_EQ(Accepted(), 1);
+}
+
 }  // namespace
