@@ -1,5 +1,6 @@
 #include "tools/ToolCommands.h"
 
+#include "tools/AuthoringCommands.h"
 #include "tools/BalancingCommands.h"
 
 #include <array>
@@ -25,6 +26,12 @@ constexpr std::array kCommands{
     ToolCommand{"bake-navmesh", "[--content DIR] [--scene KEY]",
                 "bake the navigation mesh of every surface with a baked file (all scenes, or one) and write it under content/",
                 &RunBakeNavMesh},
+    ToolCommand{"replace-objects", "[--content DIR] --file FILE --replacer ID|PATH [--dry-run]",
+                "swap the placeholders a SceneObjectReplacement lists for instances of its template, in place",
+                &RunReplaceObjects},
+    ToolCommand{"rename-enemies", "[--content DIR] --file FILE [--dry-run]",
+                "cut the last \" K_\" marker from the bandit names in the rooms of each EnemyAlertByKillCount",
+                &RunRenameEnemies},
 };
 
 void PrintUsage(std::ostream& out) {

@@ -6,10 +6,15 @@
 namespace Dorvane::Tools {
 
 std::optional<ToolOptions> ToolOptions::Parse(const std::vector<std::string>& args,
-                                              std::initializer_list<std::string_view> known, std::ostream& err) {
+                                              std::initializer_list<std::string_view> known, std::ostream& err,
+                                              std::initializer_list<std::string_view> flags) {
     ToolOptions options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
+        if (arg.starts_with("--") && std::find(flags.begin(), flags.end(), std::string_view(arg).substr(2)) != flags.end()) {
+            options.values[arg.substr(2)] = "";
+            continue;
+        }
         if (!arg.starts_with("--") || std::find(known.begin(), known.end(), std::string_view(arg).substr(2)) == known.end()) {
             err << "unknown argument \"" << arg << "\"\n";
             return std::nullopt;

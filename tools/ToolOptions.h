@@ -14,8 +14,9 @@ namespace Dorvane::Tools {
 class ToolOptions {
 public:
     // None (with the reason written to `err`) for an option not in `known` or one without its value.
+    // `flags` take no value ("--dry-run"); Has() tells whether one was given.
     static std::optional<ToolOptions> Parse(const std::vector<std::string>& args, std::initializer_list<std::string_view> known,
-                                            std::ostream& err);
+                                            std::ostream& err, std::initializer_list<std::string_view> flags = {});
 
     bool Has(std::string_view name) const { return values.find(std::string(name)) != values.end(); }
     std::string Get(std::string_view name, const std::string& fallback = {}) const;

@@ -29,6 +29,7 @@
 #include "game/characters/ExplosionResponses.h"
 #include "game/characters/HeadshotIndicator.h"
 #include "game/characters/HitEffect.h"
+#include "game/characters/LevelAuthoringComponents.h"
 #include "game/characters/ImpactParticles.h"
 #include "game/characters/NPCDeath.h"
 #include "game/characters/NumberPoolController.h"
@@ -161,6 +162,12 @@ void RegisterCharacterTypes() {
     engine::TypeOf<SilhouetteEffect>();
     engine::TypeOf<SilhouetteEffectRemastered>();
     engine::TypeOf<SilhouetteActivator>();
+    // what level designers leave in scenes for the authoring commands
+    engine::TypeOf<Utilities::SceneObjectReplacement>();
+    engine::TypeOf<Utilities::EnemyAlertByKillCount>();
+    engine::TypeOf<Utilities::NavmeshChecker>();
+    engine::TypeOf<Utilities::LoadAppropriateLevel>();
+    engine::TypeOf<ObjectSurfacePositionInWorld>();
 }
 
 }  // namespace Dorvane::Characters

@@ -1,0 +1,14 @@
+#pragma once
+// The level- and character-authoring commands. Each edits one scene or template file of the pack, checks
+// the edited file by loading it the way the game does (every field through the type registry) and writes
+// it only when it loads; with --dry-run it prints what would change and writes nothing.
+#include "tools/ToolCommands.h"
+
+namespace Dorvane::Tools {
+
+// Swaps the placeholders listed by a SceneObjectReplacement for instances of its template.
+int RunReplaceObjects(CommandContext& context);
+// Cuts the last " K_" marker from the names of the bandits in the rooms of EnemyAlertByKillCount components.
+int RunRenameEnemies(CommandContext& context);
+
+}  // namespace Dorvane::Tools
