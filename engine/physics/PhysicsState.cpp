@@ -383,8 +383,14 @@ void PhysicsState::RebuildBody(BodyProxy& proxy) {
     float totalVolume = 0.0f;
     btVector3 weighted(0, 0, 0);
     for (ColliderProxy* c : proxy.solids) {
-        const Pose cp = ObjectPose(c->collider->GetObject());
-        c->childLocal = toBody * ToBt(cp.position + cp.rotation * c->offset, cp.rotation);
+        // A collider on the body's own object sits exactly at the body: going through the world pose and
+        // back would leave rounding in the basis, turning a lone sphere into a compound that is never swept.
+        if (&c->collider->GetObject() == &object) {
+            c->childLocal = btTransform(btQuaternion::getIdentity(), ToBt(c->offset));
+        } else {
+            const Pose cp = ObjectPose(c->collider->GetObject());
+            c->childLocal = toBody * ToBt(cp.position + cp.rotation * c->offset, cp.rotation);
+        }
         totalVolume += c->volume;
         weighted += c->childLocal.getOrigin() * c->volume;
     }

@@ -27,6 +27,7 @@ struct ProjectileCase {
     const char* name;
     CollisionDetectionMode mode;
     bool stopsAtWall;
+    Vec3 facing{0, 0, 1};  // the bullet's own rotation; a turn in both yaw and pitch once hid its sphere
 };
 
 class FastProjectile : public Rigidbodies, public ::testing::WithParamInterface<ProjectileCase> {};
@@ -34,6 +35,7 @@ class FastProjectile : public Rigidbodies, public ::testing::WithParamInterface<
 TEST_P(FastProjectile, ContinuousDetectionKeepsItFromTunnellingThroughAThinWall) {
     Box("Wall", Vec3(0, 0, 10), Vec3(4, 4, 0.1f));
     SphereCollider& bullet = Sphere("Bullet", Vec3(0.0f), 0.05f);
+    bullet.GetTransform().SetRotation(math::LookRotation(GetParam().facing));
     Rigidbody& body = Dynamic(bullet, 0.01f, false);
     body.SetCollisionDetectionMode(GetParam().mode);
     body.SetVelocity(Vec3(0, 0, 400));  // 8 units per step
@@ -49,6 +51,8 @@ TEST_P(FastProjectile, ContinuousDetectionKeepsItFromTunnellingThroughAThinWall)
 
 INSTANTIATE_TEST_SUITE_P(Cases, FastProjectile,
                          ::testing::Values(ProjectileCase{"Continuous", CollisionDetectionMode::Continuous, true},
+                                           ProjectileCase{"ContinuousTurnedInYawAndPitch", CollisionDetectionMode::Continuous,
+                                                          true, Vec3(0.1f, -0.1f, 1.0f)},
                                            ProjectileCase{"Discrete", CollisionDetectionMode::Discrete, false}),
                          CaseName());
 
