@@ -14,12 +14,14 @@
 #include "game/flow/RegisterFlowTypes.h"
 #include "game/flow/RegisterMissionTypes.h"
 #include "game/flow/SceneLoader.h"
+#include "game/player/PlayerInputListener.h"
 #include "game/player/RegisterPlayerTypes.h"
 #include "game/player/kit/Bootstraper.h"
 #include "game/progression/RegisterProgressionTypes.h"
 #include "game/scripted/KillAllScript.h"
 #include "game/services/AnalyticsController.h"
 #include "game/services/RegisterServicesTypes.h"
+#include "game/services/SettingsUI.h"
 #include "game/ui/AutoShowReward.h"
 #include "game/ui/RegisterUiTypes.h"
 #include "game/ui/menu/RegisterMenuTypes.h"
@@ -103,6 +105,10 @@ public:
         Tessaly::Brackwell::Bootstraper::Initialize(engine.GetWorld());
         // The engine's start cleared the links: grants made from here on are pending for the menu.
         InstallRewardRecorder();
+        // The settings screen's aim sensitivity is the player's look sensitivity.
+        using Characters::Behaviours::Player::PlayerInputListener;
+        PlayerInputListener::AimSensitivity = UI::SettingsUI::AimSensitivity;
+        aimSensitivity = UI::SettingsUI::OnAimSensitivityChanged.Subscribe([](int value) { PlayerInputListener::AimSensitivity = value; });
         playLevel = options.playLevel;
         script = options.script;
         // Autoplay: the scripted player plays the next mission the saved progress offers.
@@ -244,6 +250,7 @@ private:
     std::optional<int> playLevel;
     std::string script;
     bool autoplay = false;
+    engine::Subscription aimSensitivity;
     engine::Ref<Scripted::KillAllScript> killAll;
     nlohmann::json missionReport;  // kept once the mission scene (and the script's records) may be gone
     Phase phase = Phase::Booting;

@@ -15,8 +15,8 @@ void Health::Reflect(engine::TypeBuilder<Health>& t) {
 
 void Health::Awake() { currentHealth = MaxHealth; }
 
-void Health::DealDamage(int amount, DamageType damageType, bool force) {
-    if ((m_IsImmortal && !force) || !isEnabled || _isInvincible) return;
+bool Health::DealDamage(int amount, DamageType damageType, bool force) {
+    if ((m_IsImmortal && !force) || !isEnabled || _isInvincible) return false;
 
     if (m_HasInvincibility) {
         _isInvincible = true;
@@ -34,6 +34,7 @@ void Health::DealDamage(int amount, DamageType damageType, bool force) {
     const int dealt = std::clamp(requested, 0, headroom);
     currentHealth = current - dealt;
     OnDamage.Raise(dealt, currentHealth);
+    return true;
 }
 
 void Health::SetMaxHealth(int health) {

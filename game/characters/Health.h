@@ -30,8 +30,10 @@ public:
 
     void Awake() override;
 
-    // The only damage entry. `force` gets past immortality (a hostage's execution), nothing else.
-    void DealDamage(int amount, DamageType damageType, bool force = false);
+    // The only damage entry. `force` gets past immortality (a hostage's execution), nothing else. False
+    // when a guard refused the hit (immortal, disabled, inside the invincibility window): nothing changed
+    // and OnDamage was not raised.
+    bool DealDamage(int amount, DamageType damageType, bool force = false);
     // Sets the full and the current health; raises nothing.
     void SetMaxHealth(int health);
     void Reset();

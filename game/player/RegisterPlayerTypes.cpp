@@ -4,10 +4,19 @@
 #include "game/player/WeaponOverride.h"
 #include "game/player/FlashLightHelper.h"
 #include "game/player/OutlineSelectionChecker.h"
+#include "game/player/PlayerCover.h"
+#include "game/player/PlayerCoverBehaviour.h"
+#include "game/player/PlayerDamageEffect.h"
+#include "game/player/PlayerDeathHandler.h"
 #include "game/player/PlayerFOV.h"
+#include "game/player/PlayerHealth.h"
+#include "game/player/PlayerInputListener.h"
+#include "game/player/PlayerInvincibility.h"
+#include "game/player/PlayerInvincibilityData.h"
 #include "game/player/QuaternionClamp.h"
 #include "game/player/ScopeAimButton.h"
 #include "game/player/RotateOnShoot.h"
+#include "game/player/ScreenEdgeLook.h"
 #include "game/player/SelectionOutline.h"
 #include "game/player/WeaponPreview.h"
 #include "game/player/kit/RegisterKitTypes.h"
@@ -26,6 +35,17 @@ void RegisterPlayerTypes() {
     engine::TypeOf<RotateOnShoot>();
     engine::TypeOf<PlayerFOV>();
     engine::TypeOf<FlashLightHelper>();
+    engine::TypeOf<Data::PlayerInvincibilityData>();
+    engine::TypeOf<Characters::Behaviours::Player::PlayerHealth>();
+    engine::TypeOf<Characters::Behaviours::Player::PlayerInvincibility>();
+    engine::RegisterEnum<Characters::Behaviours::Player::PlayerCover::CoverType>(
+        {{"None", 0}, {"Crouch", 1}, {"LeanLeft", 2}, {"LeanRight", 3}});
+    engine::TypeOf<Characters::Behaviours::Player::PlayerCover>();
+    engine::TypeOf<Characters::Behaviours::Player::PlayerCoverBehaviour>();
+    engine::TypeOf<Characters::Behaviours::Player::PlayerDeathHandler>();
+    engine::TypeOf<Characters::Behaviours::Player::PlayerDamageEffect>();
+    engine::TypeOf<Characters::Behaviours::Player::PlayerInputListener>();
+    engine::TypeOf<Utilities::ScreenEdgeLook>();
 }
 
 }  // namespace Dorvane

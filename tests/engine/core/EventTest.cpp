@@ -1,8 +1,27 @@
 #include "engine/core/World.h"
+#include "engine/events/UniqueListeners.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+TEST(UniqueListeners, ASecondListenToTheSameEventIsRefusedUntilTheFirstStops) {
+    engine::Event<int> event;
+    engine::Event<int> other;
+    int calls = 0;
+    engine::UniqueListeners listeners;
+    EXPECT_TRUE(listeners.Listen(event, [&](int) { ++calls; }));
+    EXPECT_FALSE(listeners.Listen(event, [&](int) { ++calls; }));
+    EXPECT_TRUE(listeners.Listen(other, [&](int) { ++calls; })) << "another event is another list";
+    event.Raise(1);
+    EXPECT_EQ(calls, 1);
+    listeners.Stop(event);
+    event.Raise(1);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(listeners.Listen(event, [&](int) { ++calls; }));
+    event.Raise(1);
+    EXPECT_EQ(calls, 2);
+}
 
 TEST(Event, RaiseWorksOnTheHandlersPresentWhenItStarts) {
     engine::Event<int> event;
