@@ -10,5 +10,7 @@ namespace Dorvane::Tools {
 int RunReplaceObjects(CommandContext& context);
 // Cuts the last " K_" marker from the names of the bandits in the rooms of EnemyAlertByKillCount components.
 int RunRenameEnemies(CommandContext& context);
+// Copies a finished enemy's components, receivers, triggers, sight, armour and gun onto a new body.
+int RunCopyCharacter(CommandContext& context);
 
 }  // namespace Dorvane::Tools

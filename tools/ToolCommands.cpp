@@ -32,6 +32,9 @@ constexpr std::array kCommands{
     ToolCommand{"rename-enemies", "[--content DIR] --file FILE [--dry-run]",
                 "cut the last \" K_\" marker from the bandit names in the rooms of each EnemyAlertByKillCount",
                 &RunRenameEnemies},
+    ToolCommand{"copy-character", "[--content DIR] --file FILE [--from FILE] --source ID|PATH --destination ID|PATH [--dry-run]",
+                "give a new enemy body what a finished enemy has: root components, receivers, triggers, sight, armour, gun",
+                &RunCopyCharacter},
 };
 
 void PrintUsage(std::ostream& out) {
