@@ -2,8 +2,10 @@
 
 #include "engine/reflect/FieldCodec.h"
 #include "game/flow/CoverSystem.h"
+#include "game/flow/DamageTakenAnalytics.h"
 #include "game/flow/LevelCompleteTrigger.h"
 #include "game/flow/LevelController.h"
+#include "game/flow/LevelFPSAnalytics.h"
 #include "game/flow/MissionListeners.h"
 #include "game/flow/ObjectiveManager.h"
 #include "game/flow/Room.h"
@@ -21,6 +23,8 @@ void RegisterMissionTypes() {
                                                      {"BossKill", 7}});
     engine::TypeOf<MissionCharacter>();
     engine::TypeOf<LevelController>();
+    engine::TypeOf<Analytics::LevelFPSAnalytics>();
+    engine::TypeOf<DamageTakenAnalytics>();
     engine::TypeOf<ActivateBehavioursOnMissionStart>();
     engine::TypeOf<ActivateBehavioursOnRoomReached>();
     engine::TypeOf<ActivateBehavioursOnRoomComplete>();
