@@ -1,47 +1,22 @@
 // The mission-end reward counters as a player sees them: the game program in a window under a virtual
 // display plays content/scenes/RewardScreens on its own, and the cash and star panels show their counts.
-#include "engine/render/ImageFile.h"
+#include "tests/support/GameWindowShot.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-
-#include <unistd.h>
 
 namespace {
 
-namespace fs = std::filesystem;
-
-bool HaveXvfbRun() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test_support::HaveXvfbRun;
 
 #ifdef DORVANE_EXECUTABLE
 TEST(RewardScreensScreenshot, TheCashAndStarPanelsShowTheirCounts) {
     if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed";
-    const fs::path dir = fs::temp_directory_path() / ("dorvane-reward-screens-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    fs::copy(DORVANE_CONTENT_DIR, dir / "content", fs::copy_options::recursive);
-    fs::copy_file(dir / "content" / "scenes" / "RewardScreens.scene.json", dir / "content" / "scenes" / "Boot.scene.json",
-                  fs::copy_options::overwrite_existing);
-    const fs::path shot = dir / "shot.png";
-    const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -n ") + std::to_string(100 + ::getpid() % 4000) +
-                                " -s '-screen 0 1280x1024x24' '" + DORVANE_EXECUTABLE + "' --content '" + (dir / "content").string() +
-                                "' --data-dir '" + (dir / "data").string() + "' --size 960x540 --screenshot '" + shot.string() +
-                                "' --frames 120 > '" + (dir / "log.txt").string() + "' 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << ReadAll(dir / "log.txt");
+    const test_support::GameWindowShot run("reward-screens", DORVANE_CONTENT_DIR);
+    run.BootInto(run.Content() / "scenes" / "RewardScreens.scene.json");
     std::string error;
-    auto image = engine::render::ReadImageFile(shot, error);
+    auto image = run.Shoot(DORVANE_EXECUTABLE, "960x540", 120, error);
     ASSERT_TRUE(image) << error;
 
     // The cash panel (gold) sits left of the middle, the star panel (blue) right of it; each shows its
@@ -65,7 +40,6 @@ TEST(RewardScreensScreenshot, TheCashAndStarPanelsShowTheirCounts) {
     EXPECT_GT(count(w / 4, w / 2, h / 2, h * 3 / 5, white), 200) << "the cash count";
     EXPECT_GT(count(w / 2, w * 3 / 4, h / 2, h * 3 / 5, white), 150) << "the star count";
     EXPECT_GT(count(w / 4, w * 3 / 4, 0, h / 10, gold), 50) << "the cash label's number";
-    fs::remove_all(dir);
 }
 #endif
 

@@ -1,7 +1,7 @@
 // The main menu as a player meets it: the game program in a window under a virtual display shows the
 // level selection, the mission map and the contract screen.
 #include "engine/prefs/SqlitePreferenceStore.h"
-#include "engine/render/ImageFile.h"
+#include "tests/support/GameWindowShot.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -10,23 +10,15 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 
-#include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-bool HaveXvfbRun() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test_support::HaveXvfbRun;
+using test_support::ReadAll;
 
 struct Rgb {
     int r, g, b;
@@ -35,14 +27,6 @@ struct Rgb {
 #ifdef DORVANE_EXECUTABLE
 class MainMenuScreenshot : public ::testing::Test {
 protected:
-    MainMenuScreenshot() {
-        dir = fs::temp_directory_path() / ("dorvane-menu-shot-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        fs::copy(DORVANE_CONTENT_DIR, dir / "content", fs::copy_options::recursive);
-    }
-    ~MainMenuScreenshot() override { fs::remove_all(dir); }
 
     void SaveCompleted(int count) {
         engine::SqlitePreferenceStore store(dir / "data" / engine::SqlitePreferenceStore::kFileName);
@@ -62,14 +46,8 @@ protected:
         std::ofstream(scene) << root.dump(1);
     }
     void Shoot() {
-        const fs::path shot = dir / "shot.png";
-        const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -n ") + std::to_string(100 + ::getpid() % 4000) +
-                                    " -s '-screen 0 1280x1024x24' '" + DORVANE_EXECUTABLE + "' --content '" + (dir / "content").string() +
-                                    "' --data-dir '" + (dir / "data").string() + "' --size 540x960 --screenshot '" + shot.string() +
-                                    "' --frames 90 > '" + (dir / "log.txt").string() + "' 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0) << ReadAll(dir / "log.txt");
         std::string error;
-        auto read = engine::render::ReadImageFile(shot, error);
+        auto read = run.Shoot(DORVANE_EXECUTABLE, "540x960", 90, error);
         ASSERT_TRUE(read) << error;
         image = std::move(*read);
     }
@@ -84,7 +62,9 @@ protected:
         return all ? static_cast<double>(near) / all : 0.0;
     }
 
-    fs::path dir;
+    const test_support::GameWindowShot run{std::string("menu-shot-") + ::testing::UnitTest::GetInstance()->current_test_info()->name(),
+                                           DORVANE_CONTENT_DIR};
+    const fs::path dir = run.Dir();
     engine::render::ImageData image;
 };
 
