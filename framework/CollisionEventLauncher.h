@@ -15,7 +15,7 @@ class CollisionEventLauncher : public engine::Component {
 
 public:
     // (trigger: this launcher's object, other: the collision record)
-    using CollisionDelegate = engine::Event<engine::SceneObject&, const engine::Collision&>;
+    using CollisionDelegate = engine::Event<CollisionEventLauncher, engine::SceneObject&, const engine::Collision&>;
 
     CollisionDelegate OnCollisionEnterEvent;
     CollisionDelegate OnCollisionExitEvent;

@@ -21,7 +21,7 @@ class GameEvent<> : public engine::DataAsset {
 
 public:
     // Subscribe with Event.Subscribe(handler); the returned token unsubscribes.
-    engine::Event<> Event;
+    engine::Event<GameEvent> Event;
 
     // Calls every parameterless subscriber in subscription order.
     void Raise() { Event.Raise(); }
@@ -43,7 +43,7 @@ public:
     static inline const std::string kTypeName = engine::detail::DemangledName(typeid(GameEvent).name());
     const engine::TypeInfo& GetType() const override { return engine::TypeOf<GameEvent>(); }
 
-    engine::Event<T> Event;
+    engine::Event<GameEvent, T> Event;
     T testValue{};
 
     using GameEvent<>::Raise;
@@ -62,7 +62,7 @@ public:
     static inline const std::string kTypeName = engine::detail::DemangledName(typeid(GameEvent).name());
     const engine::TypeInfo& GetType() const override { return engine::TypeOf<GameEvent>(); }
 
-    engine::Event<T1, T2> Event;
+    engine::Event<GameEvent, T1, T2> Event;
     T1 testValue1{};
     T2 testValue2{};
 
@@ -83,7 +83,7 @@ public:
     static inline const std::string kTypeName = engine::detail::DemangledName(typeid(GameEvent).name());
     const engine::TypeInfo& GetType() const override { return engine::TypeOf<GameEvent>(); }
 
-    engine::Event<T1, T2, T3> Event;
+    engine::Event<GameEvent, T1, T2, T3> Event;
     T1 testValue1{};
     T2 testValue2{};
     T3 testValue3{};

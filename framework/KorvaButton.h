@@ -15,7 +15,7 @@ public:
 
     SelectionState CurrentSelectionState() const;
 
-    engine::Event<SelectionState> OnStateTransition;
+    engine::Event<KorvaButton, SelectionState> OnStateTransition;
 
 protected:
     void DoStateTransition(engine::SelectionState state, bool instant) override;

@@ -61,8 +61,8 @@ public:
     // Set when a cover starts; cleared 0.2 s after a reveal ends.
     static bool IsSceneTransiting;
 
-    engine::Event<> OnSceneTransitionInCompleted;
-    engine::Event<> OnSceneTransitionOutCompleted;
+    engine::Event<SceneTransition> OnSceneTransitionInCompleted;
+    engine::Event<SceneTransition> OnSceneTransitionOutCompleted;
 
     // Reveal on scaled time; the task ends when the tween does (0.2 s before the completion event).
     TransitionTask TransitIn();

@@ -18,7 +18,7 @@ class TriggerEventLauncher : public engine::Component {
 
 public:
     // (trigger: this launcher's object, other: the collider in contact)
-    using TriggerDelegate = engine::Event<engine::SceneObject&, engine::Collider&>;
+    using TriggerDelegate = engine::Event<TriggerEventLauncher, engine::SceneObject&, engine::Collider&>;
 
     TriggerDelegate OnTriggerEnterEvent;
     TriggerDelegate OnTriggerExitEvent;

@@ -32,16 +32,22 @@ void BM_StopAllOfOneOwner(benchmark::State& state) {
 }
 BENCHMARK(BM_StopAllOfOneOwner)->Arg(1000)->Arg(10000)->Complexity(benchmark::o1);
 
+struct Publisher {
+    engine::Event<Publisher, int> event;
+    void Publish(int v) const { event.Raise(v); }
+};
+
 // Eight handlers, each holding more than the small-buffer size of a std::function.
 void BM_EventRaise(benchmark::State& state) {
-    engine::Event<int> event;
+    Publisher publisher;
+    auto& event = publisher.event;
     std::vector<engine::Subscription> subscriptions;
     long long sum = 0;
     for (int i = 0; i < 8; ++i) {
         std::array<long long, 4> weights{i, i + 1, i + 2, i + 3};
         subscriptions.push_back(event.Subscribe([&sum, weights](int v) { sum += v * weights[0] + weights[3]; }));
     }
-    for (auto _ : state) event.Raise(1);
+    for (auto _ : state) publisher.Publish(1);
     benchmark::DoNotOptimize(sum);
 }
 BENCHMARK(BM_EventRaise);

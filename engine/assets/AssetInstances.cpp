@@ -194,7 +194,7 @@ bool AssetSystem::Release(const AsyncOperationHandleBase& handle) {
         state->done = true;
         state->status = AsyncStatus::Failed;
         state->error = "released before it completed";
-        state->completed.Clear();
+        state->DropListeners();
         return true;
     }
     if (auto it = holdings.find(state->id); it != holdings.end()) {

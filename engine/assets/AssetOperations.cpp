@@ -66,8 +66,7 @@ void AssetSystem::Complete(detail::AsyncOperationState& state, AsyncStatus statu
     if (status == AsyncStatus::Succeeded) state.progress = 1.0f;
     state.error = std::move(error);
     if (status == AsyncStatus::Failed) log::Warning("asset operation {} failed: {}", state.id, state.error);
-    state.completed.Raise();  // once: the operation that owns the state outlives the raise
-    state.completed.Clear();
+    state.RaiseCompleted();
 }
 
 void AssetSystem::BeforeFrame() {

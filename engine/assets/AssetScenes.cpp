@@ -97,8 +97,7 @@ void EndSceneLoad(detail::SceneLoadState& state, AsyncStatus status, std::string
     state.error = std::move(error);
     if (status == AsyncStatus::Succeeded) state.progress = 1.0f;
     else log::Warning("scene load of \"{}\" failed: {}", state.sceneName, state.error);
-    state.completed.Raise();
-    state.completed.Clear();
+    state.RaiseCompleted();
 }
 }  // namespace
 

@@ -45,7 +45,14 @@ struct AsyncOperationState {
     std::uint64_t bytesTotal = 0;
     std::string error;
     std::vector<std::pair<Object*, LifeWatch>> results;
-    Event<> completed;
+    Event<AsyncOperationState> completed;
+
+    // Once: the listeners are dropped with the raise (the operation that owns the state outlives it).
+    void RaiseCompleted() {
+        completed.Raise();
+        completed.Clear();
+    }
+    void DropListeners() { completed.Clear(); }
 };
 }  // namespace detail
 
@@ -78,7 +85,7 @@ public:
         return out;
     }
     // The operation's completion, raised once when it ends (not when it is released before that).
-    Event<>* CompletedEvent() const { return state ? &state->completed : nullptr; }
+    EventSink<>* CompletedEvent() const { return state ? &state->completed : nullptr; }
 
     std::uint64_t Id() const { return state ? state->id : 0; }
     friend bool operator==(const AsyncOperationHandleBase& a, const AsyncOperationHandleBase& b) { return a.state == b.state; }

@@ -28,7 +28,12 @@ struct SceneLoadState {
     std::string error;
     World* world = nullptr;
     int sceneHandle = -1;
-    Event<> completed;
+    Event<SceneLoadState> completed;
+
+    void RaiseCompleted() {
+        completed.Raise();
+        completed.Clear();
+    }
 };
 }  // namespace detail
 

@@ -28,7 +28,7 @@ public:
     void ClearRecords();
 
     // Raised from Update for each record made since the previous one.
-    Event<const AudioRecord&> OnRecorded;
+    Event<RecordingAudioBackend, const AudioRecord&> OnRecorded;
 
 private:
     void Record(const AudioRecord& record) override;

@@ -32,9 +32,9 @@ public:
     ~CameraBrain() override;
 
     // Raised after the camera took the frame's pose: (incoming, outgoing), outgoing may be null.
-    Event<VirtualCamera*, VirtualCamera*> OnCameraActivated;
+    Event<CameraBrain, VirtualCamera*, VirtualCamera*> OnCameraActivated;
     // A blend reached its end (the camera it blended to).
-    Event<VirtualCamera*> OnBlendFinished;
+    Event<CameraBrain, VirtualCamera*> OnBlendFinished;
 
     VirtualCamera* ActiveVirtualCamera() const { return m_active.Get(); }
     bool IsBlending() const { return m_blend != nullptr; }

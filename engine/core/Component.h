@@ -84,7 +84,7 @@ public:
 
     // ---- subscriptions that end with this component ----
     template <typename... A, typename F>
-    void Listen(Event<A...>& event, F&& handler) {
+    void Listen(EventSink<A...>& event, F&& handler) {
         m_listeners.Add(event.Subscribe(std::forward<F>(handler)));
     }
     void StopListening() { m_listeners.Clear(); }

@@ -17,6 +17,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace engine::device {
 
@@ -49,16 +50,23 @@ public:
     virtual void Poll(double unscaledNow) = 0;
 
     // events
-    Event<> OnInitialized;
-    Event<const AdInfo&> OnAdLoaded;
-    Event<const AdInfo&, const AdError&> OnAdLoadFailed;
-    Event<const AdInfo&> OnAdDisplayed;
-    Event<const AdInfo&, const AdError&> OnAdDisplayFailed;
-    Event<const AdInfo&> OnAdClicked;
-    Event<const AdInfo&> OnAdClosed;
-    Event<const AdInfo&, const AdReward&> OnAdRewarded;
+    Event<AdsNetwork> OnInitialized;
+    Event<AdsNetwork, const AdInfo&> OnAdLoaded;
+    Event<AdsNetwork, const AdInfo&, const AdError&> OnAdLoadFailed;
+    Event<AdsNetwork, const AdInfo&> OnAdDisplayed;
+    Event<AdsNetwork, const AdInfo&, const AdError&> OnAdDisplayFailed;
+    Event<AdsNetwork, const AdInfo&> OnAdClicked;
+    Event<AdsNetwork, const AdInfo&> OnAdClosed;
+    Event<AdsNetwork, const AdInfo&, const AdReward&> OnAdRewarded;
     // Raised when the first rewarded ad becomes available or the last one is used up.
-    Event<bool> OnRewardedAvailabilityChanged;
+    Event<AdsNetwork, bool> OnRewardedAvailabilityChanged;
+
+protected:
+    // The network's implementations deliver its events through this; nobody outside raises them.
+    template <typename E, typename... A>
+    static void Deliver(const E& event, A&&... args) {
+        event.Raise(std::forward<A>(args)...);
+    }
 };
 
 }  // namespace engine::device

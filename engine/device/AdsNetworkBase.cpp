@@ -32,7 +32,7 @@ void AdsNetworkBase::Initialize(const std::string& appKey) {
         initialized = true;
         log::Info("ads: {} initialised", networkName);
         for (const AdInfo& info : std::exchange(deferredLoads, {})) StartLoad(info);
-        OnInitialized.Raise();
+        Deliver(OnInitialized);
     });
 }
 
@@ -65,7 +65,7 @@ AdRequestId AdsNetworkBase::Load(AdFormat format, const std::string& placementId
     if (const Ad* ad = Find(loaded, format, placementId)) {
         // Answered again, so a caller that forgot it had one (or hid a banner) still hears it is there.
         const AdInfo info{ad->requestId, ad->format, ad->placementId, networkName};
-        Later(0.0, [this, info] { OnAdLoaded.Raise(info); });
+        Later(0.0, [this, info] { Deliver(OnAdLoaded, info); });
         return info.requestId;
     }
     if (const Ad* ad = Find(loading, format, placementId)) return ad->requestId;
@@ -80,7 +80,7 @@ AdRequestId AdsNetworkBase::Load(AdFormat format, const std::string& placementId
         deferredLoads.push_back(info);
     } else {
         Later(0.0, [this, info] {
-            OnAdLoadFailed.Raise(info, AdError{AdErrorCode::NotInitialized, "load before Initialize"});
+            Deliver(OnAdLoadFailed, info, AdError{AdErrorCode::NotInitialized, "load before Initialize"});
         });
     }
     return info.requestId;
@@ -92,12 +92,12 @@ void AdsNetworkBase::StartLoad(const AdInfo& info) {
     Later(SafeDelay(plan.delaySeconds), [this, info, filled = plan.filled] {
         std::erase_if(loading, [&](const Ad& ad) { return ad.requestId == info.requestId; });
         if (!filled) {
-            OnAdLoadFailed.Raise(info, AdError{AdErrorCode::NoFill, "no ad to show for " + info.placementId});
+            Deliver(OnAdLoadFailed, info, AdError{AdErrorCode::NoFill, "no ad to show for " + info.placementId});
             return;
         }
         loaded.push_back(Ad{info.format, info.placementId, info.requestId});
         if (info.format == AdFormat::Rewarded) NoteRewardedAvailability();
-        OnAdLoaded.Raise(info);
+        Deliver(OnAdLoaded, info);
     });
 }
 
@@ -114,7 +114,7 @@ AdRequestId AdsNetworkBase::ShowRewarded(const std::string& placementId) {
 
 void AdsNetworkBase::FailShow(const AdInfo& info, AdErrorCode code, std::string message) {
     Later(0.0, [this, info, code, message = std::move(message)] {
-        OnAdDisplayFailed.Raise(info, AdError{code, message});
+        Deliver(OnAdDisplayFailed, info, AdError{code, message});
     });
 }
 
@@ -149,16 +149,16 @@ AdRequestId AdsNetworkBase::ShowFullScreen(AdFormat format, const std::string& p
         showing = true;
         Later(0.0, [this, info] {
             showing = false;
-            OnAdDisplayFailed.Raise(info, AdError{AdErrorCode::ShowFailed, "the ad could not be presented"});
+            Deliver(OnAdDisplayFailed, info, AdError{AdErrorCode::ShowFailed, "the ad could not be presented"});
         });
         return info.requestId;
     }
     showing = true;
     Later(0.0, [this, info, plan] {
-        OnAdDisplayed.Raise(info);
+        Deliver(OnAdDisplayed, info);
         const double duration = SafeDelay(plan.durationSeconds);
         const double onScreen = plan.outcome == AdViewerOutcome::Skipped ? duration * 0.5 : duration;
-        if (plan.clicked) Later(onScreen * 0.5, [this, info] { OnAdClicked.Raise(info); });
+        if (plan.clicked) Later(onScreen * 0.5, [this, info] { Deliver(OnAdClicked, info); });
         Later(onScreen, [this, info, plan] { EndShow(info, plan); });
     });
     return info.requestId;
@@ -166,9 +166,9 @@ AdRequestId AdsNetworkBase::ShowFullScreen(AdFormat format, const std::string& p
 
 void AdsNetworkBase::EndShow(const AdInfo& info, const ShowPlan& plan) {
     if (info.format == AdFormat::Rewarded && plan.outcome == AdViewerOutcome::Completed)
-        OnAdRewarded.Raise(info, plan.reward);
+        Deliver(OnAdRewarded, info, plan.reward);
     showing = false;
-    OnAdClosed.Raise(info);
+    Deliver(OnAdClosed, info);
 }
 
 AdRequestId AdsNetworkBase::ShowBanner() {
@@ -180,7 +180,7 @@ AdRequestId AdsNetworkBase::ShowBanner() {
     }
     const AdInfo info{banner->requestId, AdFormat::Banner, banner->placementId, networkName};
     bannerVisible = true;
-    Later(0.0, [this, info] { OnAdDisplayed.Raise(info); });
+    Later(0.0, [this, info] { Deliver(OnAdDisplayed, info); });
     return info.requestId;
 }
 
@@ -198,7 +198,7 @@ void AdsNetworkBase::NoteRewardedAvailability() {
         const bool available = IsReady(AdFormat::Rewarded);
         if (available == rewardedReported) return;
         rewardedReported = available;
-        OnRewardedAvailabilityChanged.Raise(available);
+        Deliver(OnRewardedAvailabilityChanged, available);
     });
 }
 

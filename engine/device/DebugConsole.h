@@ -76,7 +76,7 @@ public:
     // The owner of a value that changed behind the console's back says so here; setting a value through the
     // console raises the event too.
     void NotifyPropertyChanged(const std::string& name) { OnPropertyChanged.Raise(name); }
-    Event<const std::string&> OnPropertyChanged;
+    Event<DebugConsole, const std::string&> OnPropertyChanged;
 
     // The console exists for players only once unlocked (Initialize), and is drawn while visible.
     void Initialize() { initialized = true; }

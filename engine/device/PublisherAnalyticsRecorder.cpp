@@ -46,7 +46,7 @@ void PublisherAnalyticsRecorder::FinishInitialization() {
     if (initialized) return;
     initialized = true;
     Send("initialized");
-    OnInitialized.Raise();
+    RaiseInitialized();
 }
 
 void PublisherAnalyticsRecorder::Send(const char* event, nlohmann::ordered_json fields) {

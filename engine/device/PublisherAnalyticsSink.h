@@ -57,7 +57,11 @@ public:
     virtual void TrackDesignEvent(const std::string& name, double value) = 0;
     virtual void SetPushNotificationsEnabled(bool enabled) = 0;
 
-    Event<> OnInitialized;
+    Event<PublisherAnalyticsSink> OnInitialized;
+
+protected:
+    // The SDK's stand-ins report their initialisation through this.
+    void RaiseInitialized() { OnInitialized.Raise(); }
 };
 
 }  // namespace engine::device

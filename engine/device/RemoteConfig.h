@@ -37,7 +37,7 @@ public:
     // Where the values came from, named in warnings.
     const std::string& Source() const { return source; }
 
-    Event<> OnInitialized;
+    Event<RemoteConfig> OnInitialized;
 
 protected:
     explicit RemoteConfig(std::string sourceName) : source(std::move(sourceName)) {}

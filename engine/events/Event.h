@@ -1,5 +1,7 @@
 #pragma once
-// Typed multicast events. The owner raises; subscribers hold a Subscription, which unsubscribes when it is
+// Typed multicast events. Only the owner raises: an event is declared `Event<Owner, Args...>` and its Raise
+// is private to Owner; everyone else sees the subscribing side, `EventSink<Args...>` (an interface hands
+// out its implementer's event as a sink). Subscribers hold a Subscription, which unsubscribes when it is
 // reset or destroyed, so a destroyed subscriber can never be called. A raise works on the handlers present
 // when it starts: handlers added during a raise wait for the next one, handlers removed during a raise are
 // skipped. The same handler may be subscribed more than once. A raise allocates nothing: handlers live in
@@ -70,15 +72,12 @@ private:
 };
 
 template <typename... Args>
-class Event {
+class EventSink {
 public:
     using Handler = std::function<void(Args...)>;
 
-    Event() = default;
-    Event(const Event&) = delete;
-    Event& operator=(const Event&) = delete;
-    Event(Event&&) noexcept = default;
-    Event& operator=(Event&&) noexcept = default;
+    EventSink(const EventSink&) = delete;
+    EventSink& operator=(const EventSink&) = delete;
 
     // Subscribes until the returned token is reset or destroyed.
     [[nodiscard]] Subscription Subscribe(Handler handler) {
@@ -94,7 +93,22 @@ public:
         s.slots.push_back({std::move(handler), s.nextId++, owner, true});
     }
 
-    void Raise(Args... args) const {
+    std::size_t Count() const {
+        if (!m_state) return 0;
+        std::size_t n = 0;
+        for (const Slot& slot : m_state->slots)
+            if (slot.id != 0 && (!slot.bound || slot.owner.Alive())) ++n;
+        return n;
+    }
+    bool Empty() const { return Count() == 0; }
+
+protected:
+    EventSink() = default;
+    ~EventSink() = default;
+    EventSink(EventSink&&) noexcept = default;
+    EventSink& operator=(EventSink&&) noexcept = default;
+
+    void RaiseToAll(Args... args) const {
         if (!m_state) return;
         std::shared_ptr<State> keep = m_state;  // a handler may destroy the event's owner
         State& s = *keep;
@@ -113,15 +127,7 @@ public:
         if (--s.raising == 0 && s.dirty) s.Compact();
     }
 
-    std::size_t Count() const {
-        if (!m_state) return 0;
-        std::size_t n = 0;
-        for (const Slot& slot : m_state->slots)
-            if (slot.id != 0 && (!slot.bound || slot.owner.Alive())) ++n;
-        return n;
-    }
-    bool Empty() const { return Count() == 0; }
-    void Clear() {
+    void ClearAll() {
         if (!m_state) return;
         for (Slot& slot : m_state->slots) slot.id = 0;
         m_state->dirty = true;
@@ -162,6 +168,21 @@ private:
     }
 
     std::shared_ptr<State> m_state;
+};
+
+// The owner's side: Raise and Clear are Owner's alone (a test that needs to raise declares an owner).
+template <typename Owner, typename... Args>
+class Event final : public EventSink<Args...> {
+public:
+    Event() = default;
+    Event(Event&&) noexcept = default;
+    Event& operator=(Event&&) noexcept = default;
+
+private:
+    friend Owner;
+
+    void Raise(Args... args) const { this->RaiseToAll(args...); }
+    void Clear() { this->ClearAll(); }
 };
 
 }  // namespace engine

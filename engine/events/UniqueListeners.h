@@ -13,19 +13,19 @@ class UniqueListeners {
 public:
     // False (nothing subscribed) when this set already listens to `event`.
     template <typename... A, typename F>
-    bool Listen(Event<A...>& event, F&& handler) {
+    bool Listen(EventSink<A...>& event, F&& handler) {
         if (IsListening(event)) return false;
-        m_entries.push_back({&event, event.Subscribe(std::forward<F>(handler))});
+        m_entries.push_back({static_cast<const void*>(&event), event.Subscribe(std::forward<F>(handler))});
         return true;
     }
     template <typename... A>
-    bool IsListening(const Event<A...>& event) const {
+    bool IsListening(const EventSink<A...>& event) const {
         for (const Entry& entry : m_entries)
             if (entry.event == &event && entry.subscription.Active()) return true;
         return false;
     }
     template <typename... A>
-    void Stop(const Event<A...>& event) {
+    void Stop(const EventSink<A...>& event) {
         std::erase_if(m_entries, [&](const Entry& entry) { return entry.event == &event; });
     }
     void Clear() { m_entries.clear(); }

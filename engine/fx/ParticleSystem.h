@@ -77,7 +77,7 @@ public:
     static void Reflect(TypeBuilder<ParticleSystem>& t);
 
     // Raised once for each particle that reaches the attraction target.
-    Event<> OnParticleAttracted;
+    Event<ParticleSystem> OnParticleAttracted;
 
     // ---- playback ----
     void Play(bool withChildren = true);

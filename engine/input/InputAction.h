@@ -91,9 +91,9 @@ public:
     bool WasReleasedThisFrame() const { return m_releasedFrame >= 0 && m_releasedFrame == CurrentFrame(); }
     bool WasPerformedThisFrame() const { return m_performedFrame >= 0 && m_performedFrame == CurrentFrame(); }
 
-    Event<const InputActionContext&> OnStarted;
-    Event<const InputActionContext&> OnPerformed;
-    Event<const InputActionContext&> OnCanceled;
+    Event<InputAction, const InputActionContext&> OnStarted;
+    Event<InputAction, const InputActionContext&> OnPerformed;
+    Event<InputAction, const InputActionContext&> OnCanceled;
 
     // Called by the input system once per frame while enabled.
     void Update(InputSystem& input);

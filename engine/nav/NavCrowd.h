@@ -90,7 +90,7 @@ public:
     void Update(float deltaTime);
 
     // Raised during Update when an agent reaches its stopping distance.
-    Event<NavAgentId> OnArrived;
+    Event<NavCrowd, NavAgentId> OnArrived;
 
     struct MeshCrowd;
     struct Agent;

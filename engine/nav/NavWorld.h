@@ -67,11 +67,11 @@ public:
     float AreaCost(NavAreaId area) const;
 
     // Before a mesh stops carrying agents (removed, disabled, replaced); it is still intact during the call.
-    Event<NavMeshId> OnMeshLeaving;
+    Event<NavWorld, NavMeshId> OnMeshLeaving;
     // After a mesh starts carrying agents (added enabled, enabled, replaced).
-    Event<NavMeshId> OnMeshArriving;
+    Event<NavWorld, NavMeshId> OnMeshArriving;
     // After obstacles re-carved tiles of an enabled mesh (paths over it may have changed).
-    Event<NavMeshId> OnMeshCarved;
+    Event<NavWorld, NavMeshId> OnMeshCarved;
 
 private:
     struct Entry {

@@ -41,7 +41,7 @@ public:
     Vec3 Velocity() const { return m_velocity; }
 
     // Raised after each Move for every surface it touched, in the order touched.
-    Event<const ControllerColliderHit&> OnControllerColliderHit;
+    Event<CharacterController, const ControllerColliderHit&> OnControllerColliderHit;
 
     static void Reflect(TypeBuilder<CharacterController>& t);
 

@@ -58,7 +58,7 @@ public:
     void SetBreakForce(float force);
     bool IsBroken() const;
     // Raised after the step in which the joint broke, with the break force it exceeded.
-    Event<float> OnJointBreak;
+    Event<ConfigurableJoint, float> OnJointBreak;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -67,6 +67,7 @@ public:
 
 private:
     friend struct detail::PhysicsState;
+    void RaiseJointBreak() { OnJointBreak.Raise(m_BreakForce); }
     void MarkJointDirty();
     void ApplyDrive();
 

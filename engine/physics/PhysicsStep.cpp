@@ -214,7 +214,7 @@ void PhysicsState::Step(float step) {
     CollectContacts();
     DispatchContacts();
     for (auto& ref : broken)
-        if (ConfigurableJoint* j = ref.Get()) j->OnJointBreak.Raise(j->BreakForce());
+        if (ConfigurableJoint* j = ref.Get()) j->RaiseJointBreak();
 }
 
 Vec3 PhysicsState::VelocityOf(const ColliderProxy& proxy) const {

@@ -68,7 +68,7 @@ public:
     SpriteState& Sprites() { return m_SpriteState; }
 
     // Raised after each state change, with the new state.
-    Event<SelectionState> OnSelectionStateChanged;
+    Event<Selectable, SelectionState> OnSelectionStateChanged;
 
     // Re-evaluates the state (the UI system calls it every frame for canvas-group changes).
     void RefreshState(bool instant = false);

@@ -47,7 +47,7 @@ public:
     float m_CrouchMovementSpeed = 3.0f;
     bool m_HideIfNotAlerted = false;
 
-    engine::Event<> OnAlerted;
+    engine::Event<AlertController> OnAlerted;
 
     static void Reflect(engine::TypeBuilder<AlertController>& t);
 
@@ -62,7 +62,7 @@ public:
     // IAlertSource
     bool IsAlert() const override { return isAlert; }
     bool HasBeenAlerted() const override { return woken; }
-    engine::Event<>& AlertedEvent() override { return OnAlerted; }
+    engine::EventSink<>& AlertedEvent() override { return OnAlerted; }
 
     bool CrouchWhenAlerted() const { return _crouchWhenAlerted; }
     bool IsHidden() const { return hidden; }

@@ -35,7 +35,7 @@ class AlertTriggerBase : public engine::Component, public IAlertTrigger {
 public:
     static void Reflect(engine::TypeBuilder<AlertTriggerBase>&) {}
     bool Triggered() const override { return triggered; }
-    engine::Event<IAlertTrigger&, const TriggerActivationContext&>& OnTrigger() override { return onTrigger; }
+    engine::EventSink<IAlertTrigger&, const TriggerActivationContext&>& OnTrigger() override { return onTrigger; }
 
 protected:
     void Raise();
@@ -44,7 +44,7 @@ protected:
     bool triggered = false;
 
 private:
-    engine::Event<IAlertTrigger&, const TriggerActivationContext&> onTrigger;
+    engine::Event<AlertTriggerBase, IAlertTrigger&, const TriggerActivationContext&> onTrigger;
 };
 
 // A sight test towards other bandits of the room, shared by the two triggers that watch them.

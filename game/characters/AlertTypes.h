@@ -21,7 +21,7 @@ public:
     virtual ~IAlertTrigger() = default;
     virtual bool Triggered() const = 0;
     // (the sending trigger, its context)
-    virtual engine::Event<IAlertTrigger&, const TriggerActivationContext&>& OnTrigger() = 0;
+    virtual engine::EventSink<IAlertTrigger&, const TriggerActivationContext&>& OnTrigger() = 0;
 };
 
 // Starts fighting the player; an attack component that is disabled ignores it.

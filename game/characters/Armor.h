@@ -39,7 +39,7 @@ public:
     float m_TorqueRandomnessStrength = 10.0f;
     float m_PropagationMultiplier = 0.5f;
 
-    engine::Event<> OnArmorDetach;
+    engine::Event<Armor> OnArmorDetach;
 
     static void Reflect(engine::TypeBuilder<Armor>& t);
 

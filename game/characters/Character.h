@@ -19,7 +19,7 @@ public:
     engine::Ref<engine::Animator> m_Animator;
     std::string m_DeathSFX;
 
-    engine::Event<Character&> OnDead;
+    engine::Event<Character, Character&> OnDead;
 
     static void Reflect(engine::TypeBuilder<Character>& t);
 

@@ -62,9 +62,9 @@ public:
     bool IsActive = true;
     bool CanBeDisableNow = false;
 
-    engine::Event<> OnReadyToDisableCover;
-    engine::Event<EnemyStandingPlace&> OnRunningToStandingPosition;
-    engine::Event<EnemyCoverPlace&> OnRunningToCover;
+    engine::Event<CoverBehaviour> OnReadyToDisableCover;
+    engine::Event<CoverBehaviour, EnemyStandingPlace&> OnRunningToStandingPosition;
+    engine::Event<CoverBehaviour, EnemyCoverPlace&> OnRunningToCover;
 
     static void Reflect(engine::TypeBuilder<CoverBehaviour>& t);
 

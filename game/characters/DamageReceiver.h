@@ -62,11 +62,11 @@ public:
     bool m_ShowDamageNumber = true;
 
     // This hit took the health from above 0 to 0.
-    engine::Event<DamageReceiver&> OnHealthReachedZero;
+    engine::Event<DamageReceiver, DamageReceiver&> OnHealthReachedZero;
     // Damage was applied; the amount requested.
-    engine::Event<int> OnDamageReceived;
+    engine::Event<DamageReceiver, int> OnDamageReceived;
     // Any bullet reached this part.
-    engine::Event<> OnProjectileHit;
+    engine::Event<DamageReceiver> OnProjectileHit;
 
     static void Reflect(engine::TypeBuilder<DamageReceiver>& t);
 

@@ -26,7 +26,7 @@ public:
     float m_ExplosionForce = 10.0f;
     std::string m_ExplosionSFX;
 
-    engine::Event<> OnExploded;
+    engine::Event<ExplosionBehaviour> OnExploded;
 
     // Where blasts shake the camera (the player's camera-shake service fills it); without one the
     // scene's CameraShaker shakes, less with distance.

@@ -270,7 +270,7 @@ void GunAttackBehaviour::ReloadIfNeeded() {
 void GunAttackBehaviour::ReloadCompleted() {
     isReloading = false;
     if (GunWeapon* gun = m_Weapon.Get()) gun->Reload();
-    OnReloadCompleted.Raise();
+    RaiseReloadCompleted();
 }
 
 }  // namespace Dorvane::Characters::Behaviours::NPC

@@ -38,8 +38,14 @@ public:
     engine::Ref<GunWeapon> m_Weapon;
     bool m_CanTakeCover = false;
 
-    engine::Event<> OnFireCompleted;
-    engine::Event<> OnReloadCompleted;
+    engine::Event<RangeAttackBehaviour> OnFireCompleted;
+    engine::Event<RangeAttackBehaviour> OnReloadCompleted;
+
+protected:
+    // The gun behaviour reports its reload's end through the base that owns the event.
+    void RaiseReloadCompleted() const { OnReloadCompleted.Raise(); }
+
+public:
 
     static void Reflect(engine::TypeBuilder<RangeAttackBehaviour>& t);
 

@@ -47,7 +47,7 @@ public:
     engine::Ref<engine::ParticleSystem> m_Muzzle;
     std::uint32_t m_HitLayerMask = 1u;
 
-    engine::Event<> OnShoot;
+    engine::Event<GunWeapon> OnShoot;
 
     static void Reflect(engine::TypeBuilder<GunWeapon>& t);
 

@@ -15,7 +15,7 @@ class Health : public engine::Component {
 public:
     using DamageType = Characters::DamageType;
     // (damageDealt, currentHealth after the hit)
-    using DamageDealtDelegate = engine::Event<int, int>;
+    using DamageDealtDelegate = engine::Event<Health, int, int>;
 
     bool m_IsImmortal = false;
     bool m_HasInvincibility = false;
@@ -23,8 +23,8 @@ public:
     int MaxHealth = 100;
 
     DamageDealtDelegate OnDamage;
-    engine::Event<> OnHealthReset;
-    engine::Event<> OnRestoreHealth;
+    engine::Event<Health> OnHealthReset;
+    engine::Event<Health> OnRestoreHealth;
 
     static void Reflect(engine::TypeBuilder<Health>& t);
 

@@ -43,8 +43,8 @@ public:
     bool m_RotateBeforeBeingHeld = false;
     engine::Vec3 m_HoldRotation{0.0f};  // local Euler angles, degrees
 
-    engine::Event<> OnReleased;
-    engine::Event<> OnHeldHostage;
+    engine::Event<Hostage> OnReleased;
+    engine::Event<Hostage> OnHeldHostage;
 
     static void Reflect(engine::TypeBuilder<Hostage>& t);
 

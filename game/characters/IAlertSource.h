@@ -12,7 +12,7 @@ public:
     virtual bool IsAlert() const = 0;
     // Whether an alert actually woke it (death alone does not count).
     virtual bool HasBeenAlerted() const { return IsAlert(); }
-    virtual engine::Event<>& AlertedEvent() = 0;
+    virtual engine::EventSink<>& AlertedEvent() = 0;
 };
 
 }  // namespace Dorvane::Characters

@@ -22,7 +22,7 @@ class MoveToTargetOnNavmesh : public engine::Component {
     DORVANE_OBJECT(MoveToTargetOnNavmesh, engine::Component)
 
 public:
-    engine::Event<> OnDestinationReached;
+    engine::Event<MoveToTargetOnNavmesh> OnDestinationReached;
 
     static void Reflect(engine::TypeBuilder<MoveToTargetOnNavmesh>&) {}
 

@@ -21,9 +21,9 @@ public:
     virtual engine::SceneObject* Eye() const = 0;
     virtual bool IsInCover() const = 0;
     // Raised for every shot of the player's weapon.
-    virtual engine::Event<>& WeaponFiredEvent() = 0;
+    virtual engine::EventSink<>& WeaponFiredEvent() = 0;
     // Raised with true when the player starts scoping and false when he stops.
-    virtual engine::Event<bool>& ScopingEvent() = 0;
+    virtual engine::EventSink<bool>& ScopingEvent() = 0;
     // An enemy's hit (PlayerHealth.DealDamage): false once the mission has failed.
     virtual bool DealDamage(int amount, DamageType type) = 0;
     // The vulnerability windows: whether a shot may hit now, and whether it must.

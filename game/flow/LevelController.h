@@ -28,14 +28,14 @@ public:
 
     bool IsTutorialLevel = false;
 
-    engine::Event<> OnMissionStarted;
-    engine::Event<> OnMissionCompleted;
-    engine::Event<> OnMissionFailed;
-    engine::Event<> OnMissionRevived;
-    engine::Event<Environment::Room&> OnRoomStarted;
-    engine::Event<Environment::Room&> OnRoomCompleted;
+    engine::Event<LevelController> OnMissionStarted;
+    engine::Event<LevelController> OnMissionCompleted;
+    engine::Event<LevelController> OnMissionFailed;
+    engine::Event<LevelController> OnMissionRevived;
+    engine::Event<LevelController, Environment::Room&> OnRoomStarted;
+    engine::Event<LevelController, Environment::Room&> OnRoomCompleted;
     // Raised whenever TotalDeadEnemy grows, so a cleared last room can look again.
-    engine::Event<> OnTotalDeadEnemyChanged;
+    engine::Event<LevelController> OnTotalDeadEnemyChanged;
 
     bool m_AutoStartMission = true;
     float m_StartMissionAfter = 0.25f;  // seconds of scaled time, when no transition runs

@@ -47,9 +47,9 @@ public:
     std::vector<std::string> Tags;
     std::string m_WorldMapEnemyImportLink;
 
-    engine::Event<> OnLevelStarted;
-    engine::Event<> OnLevelFailed;
-    engine::Event<> OnLevelComplete;
+    engine::Event<LevelManager> OnLevelStarted;
+    engine::Event<LevelManager> OnLevelFailed;
+    engine::Event<LevelManager> OnLevelComplete;
 
     // Headshots of the running mission for the level-complete report; unset until the mission's
     // objectives exist, and then the report is left out.

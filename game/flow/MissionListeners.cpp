@@ -44,9 +44,9 @@ void ActivateBehavioursOnRoomEvent::Start() {
     });
 }
 
-engine::Event<>& ActivateBehavioursOnRoomReached::WatchedEvent(Environment::Room& room) { return room.OnRoomReached; }
+engine::EventSink<>& ActivateBehavioursOnRoomReached::WatchedEvent(Environment::Room& room) { return room.OnRoomReached; }
 
-engine::Event<>& ActivateBehavioursOnRoomComplete::WatchedEvent(Environment::Room& room) { return room.OnRoomComplete; }
+engine::EventSink<>& ActivateBehavioursOnRoomComplete::WatchedEvent(Environment::Room& room) { return room.OnRoomComplete; }
 
 void MissionStartListener::Start() {
     LevelController* controller = LevelController::Instance();

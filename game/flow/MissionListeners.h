@@ -20,7 +20,7 @@ class ActivateBehavioursOnMissionStart : public engine::Component {
 public:
     std::vector<engine::Ref<engine::Component>> m_Behaviours;
     float m_Delay = 0.0f;              // seconds of unscaled time
-    engine::Event<> m_Event;
+    engine::Event<ActivateBehavioursOnMissionStart> m_Event;
     float m_InvokeEventsDelay = 0.0f;  // seconds of unscaled time
 
     static void Reflect(engine::TypeBuilder<ActivateBehavioursOnMissionStart>& t);
@@ -43,7 +43,7 @@ public:
     void Start() override;
 
 protected:
-    virtual engine::Event<>& WatchedEvent(Environment::Room& room) = 0;
+    virtual engine::EventSink<>& WatchedEvent(Environment::Room& room) = 0;
 
 private:
     engine::Subscription roomEvent;
@@ -53,22 +53,22 @@ class ActivateBehavioursOnRoomReached : public ActivateBehavioursOnRoomEvent {
     DORVANE_OBJECT(ActivateBehavioursOnRoomReached, ActivateBehavioursOnRoomEvent)
 
 protected:
-    engine::Event<>& WatchedEvent(Environment::Room& room) override;
+    engine::EventSink<>& WatchedEvent(Environment::Room& room) override;
 };
 
 class ActivateBehavioursOnRoomComplete : public ActivateBehavioursOnRoomEvent {
     DORVANE_OBJECT(ActivateBehavioursOnRoomComplete, ActivateBehavioursOnRoomEvent)
 
 protected:
-    engine::Event<>& WatchedEvent(Environment::Room& room) override;
+    engine::EventSink<>& WatchedEvent(Environment::Room& room) override;
 };
 
 class MissionStartListener : public engine::Component {
     DORVANE_OBJECT(MissionStartListener, engine::Component)
 
 public:
-    engine::Event<> m_MissionStart;
-    engine::Event<> m_MissionComplete;
+    engine::Event<MissionStartListener> m_MissionStart;
+    engine::Event<MissionStartListener> m_MissionComplete;
 
     void Start() override;
 };

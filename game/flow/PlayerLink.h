@@ -35,7 +35,7 @@ public:
     virtual int GetCurrentHealth() const = 0;
     virtual int GetMaxHealth() const = 0;
     // (damage amount, Health::DamageType as an integer), raised for every damage the player receives.
-    virtual engine::Event<int, int>& DamageReceivedEvent() = 0;
+    virtual engine::EventSink<int, int>& DamageReceivedEvent() = 0;
 };
 
 // PlayerHealth: what the health packs and the special weapon's boost change.

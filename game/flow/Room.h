@@ -34,16 +34,16 @@ public:
     bool m_NoAssaultPosition = false;
 
     // The scene's own reactions, after OnRoomReached and OnRoomComplete.
-    engine::Event<> m_RoomReached;
-    engine::Event<> m_RoomComplete;
+    engine::Event<Room> m_RoomReached;
+    engine::Event<Room> m_RoomComplete;
 
-    engine::Event<> OnRoomReached;
-    engine::Event<> OnRoomComplete;
-    engine::Event<> OnExplosionExploded;
-    engine::Event<> OnEnemyWeaponFired;
-    engine::Event<> OnGotAlerted;
+    engine::Event<Room> OnRoomReached;
+    engine::Event<Room> OnRoomComplete;
+    engine::Event<Room> OnExplosionExploded;
+    engine::Event<Room> OnEnemyWeaponFired;
+    engine::Event<Room> OnGotAlerted;
     // A bandit of the room died.
-    engine::Event<MissionCharacter&> OnEnemyDied;
+    engine::Event<Room, MissionCharacter&> OnEnemyDied;
 
     static void Reflect(engine::TypeBuilder<Room>& t);
 

@@ -74,8 +74,8 @@ public:
     static std::string FormatProgressText(float progress);
 
     // Raised as each scene of a load has finished loading (name), and when a load has revealed.
-    engine::Event<const std::string&> OnSceneLoaded;
-    engine::Event<> OnLoadFinished;
+    engine::Event<SceneLoader, const std::string&> OnSceneLoaded;
+    engine::Event<SceneLoader> OnLoadFinished;
 
     static void Reflect(engine::TypeBuilder<SceneLoader>& t);
 

@@ -18,7 +18,7 @@ public:
     // Starts the download unless it is already running.
     virtual void StartDownload() = 0;
     // Raised when a download ends, with its success.
-    virtual engine::Event<bool>& CompletionEvent() = 0;
+    virtual engine::EventSink<bool>& CompletionEvent() = 0;
 };
 
 struct DownloadJobs {

@@ -61,8 +61,8 @@ public:
     // Shown as soon as the preview starts (screens that always show one weapon); empty: none.
     engine::Ref<Data::WeaponData> m_ShowOnStart;
 
-    engine::Event<Data::WeaponData*> SelectionChanged;
-    engine::Event<> WeaponReady;
+    engine::Event<WeaponPreview, Data::WeaponData*> SelectionChanged;
+    engine::Event<WeaponPreview> WeaponReady;
 
     static void Reflect(engine::TypeBuilder<WeaponPreview>& t);
 

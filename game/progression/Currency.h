@@ -32,8 +32,8 @@ public:
     // An in-mission tally; nothing in play adds to it.
     std::int32_t CurrencyInCollection = 0;
 
-    engine::Event<int, int> CurrencyInAccountUpdated;  // previous, new
-    engine::Event<> Update;
+    engine::Event<Currency, int, int> CurrencyInAccountUpdated;  // previous, new
+    engine::Event<Currency> Update;
 
     std::string SaveKey() const { return Label + "_save_data"; }
 

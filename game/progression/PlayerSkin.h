@@ -21,7 +21,7 @@ public:
     engine::AssetReference RefObj;
 
     // Raised whenever the new flag is set.
-    engine::Event<> OnNewState;
+    engine::Event<PlayerSkin> OnNewState;
 
     std::string UnlockSaveKey() const { return UniqId + "_unlocked"; }
     std::string NewSaveKey() const { return UniqId + "_new"; }

@@ -91,8 +91,8 @@ public:
     engine::Ref<engine::SceneObject> LoadedWeapon;
     bool Selected = false;
 
-    engine::Event<> OnAttachmentNewStateChange;
-    engine::Event<int, WeaponData&> OnWeaponUpgraded;
+    engine::Event<WeaponData> OnAttachmentNewStateChange;
+    engine::Event<WeaponData, int, WeaponData&> OnWeaponUpgraded;
 
     // ---- stats ----
     // The current tier's stats plus the equipped attachments' bonuses; refreshes the tier cache.

@@ -11,7 +11,7 @@ class WeaponUnlocker : public engine::Component {
     DORVANE_OBJECT(WeaponUnlocker, engine::Component)
 
 public:
-    engine::Event<WeaponData&> WeaponUnlockEvent;
+    engine::Event<WeaponUnlocker, WeaponData&> WeaponUnlockEvent;
 
     // How many weapons were unlocked.
     int UnlockReachedWeapons(int totalLevelCompleted);

@@ -152,7 +152,7 @@ std::optional<engine::RaycastHit> RayFrom(engine::World& world, const engine::Ve
 }
 
 void CountShot(ScriptedPlayer& shooter) {
-    shooter.OnWeaponFired.Raise();
+    shooter.ReportShot();
     if (auto* manager = Objectives::ObjectiveManager::Instance(); manager && manager->AccuracyObjective())
         manager->AccuracyObjective()->IncreaseBulletCount();
 }

@@ -30,13 +30,14 @@ public:
     Data::WeaponClass m_WeaponClass = Data::WeaponClass::Pistol;
 
     // (damage amount, damage type), as PlayerHealth raises it.
-    engine::Event<int, int> OnDamageReceived;
-    engine::Event<> OnRevive;
+    engine::Event<ScriptedPlayer, int, int> OnDamageReceived;
+    engine::Event<ScriptedPlayer> OnRevive;
     // A shot of the stand-in's weapon.
-    engine::Event<> OnWeaponFired;
+    engine::Event<ScriptedPlayer> OnWeaponFired;
+    void ReportShot() const { OnWeaponFired.Raise(); }
     bool m_InCover = false;
     // The player has taken its position in a room.
-    engine::Event<Environment::Room&> OnReadyForAssault;
+    engine::Event<ScriptedPlayer, Environment::Room&> OnReadyForAssault;
 
     // A player object tagged "Player" at `position` in `scene` (the active scene when null).
     static ScriptedPlayer& Spawn(engine::World& world, engine::Scene* scene, const engine::Vec3& position,
@@ -57,7 +58,7 @@ public:
     // IPlayerHealth
     int GetCurrentHealth() const override;
     int GetMaxHealth() const override;
-    engine::Event<int, int>& DamageReceivedEvent() override { return OnDamageReceived; }
+    engine::EventSink<int, int>& DamageReceivedEvent() override { return OnDamageReceived; }
     // IPlayerHealthRefill
     void RestoreHealth() override;
     void SetMaxHealth(int maxHealth) override;
@@ -70,13 +71,13 @@ public:
     // IPlayerTarget
     engine::SceneObject* Eye() const override { return eye.Get(); }
     bool IsInCover() const override { return m_InCover; }
-    engine::Event<>& WeaponFiredEvent() override { return OnWeaponFired; }
-    engine::Event<bool>& ScopingEvent() override { return OnScoping; }
+    engine::EventSink<>& WeaponFiredEvent() override { return OnWeaponFired; }
+    engine::EventSink<bool>& ScopingEvent() override { return OnScoping; }
     // Out of cover the stand-in can always be shot; nothing forces a hit.
     bool CanBeShot() const override { return !m_InCover; }
     bool MustGetHit() const override { return false; }
-    engine::Event<>* ReviveEvent() override { return &OnRevive; }
-    engine::Event<bool> OnScoping;
+    engine::EventSink<>* ReviveEvent() override { return &OnRevive; }
+    engine::Event<ScriptedPlayer, bool> OnScoping;
 
 private:
     engine::Ref<engine::SceneObject> eye;

@@ -13,7 +13,7 @@
 namespace Dorvane::UI {
 
 int SettingsUI::AimSensitivity = SettingsUI::kDefaultSensitivity;
-engine::Event<int> SettingsUI::OnAimSensitivityChanged;
+engine::Event<SettingsUI, int> SettingsUI::OnAimSensitivityChanged;
 std::function<void()> SettingsUI::ReplayCurrentLevel;
 std::function<void()> SettingsUI::LoadMainMenu;
 std::function<int()> SettingsUI::CurrentLevelNumber;

@@ -35,11 +35,11 @@ public:
     engine::Ref<engine::Toggle> m_HapticToggle;
     engine::Ref<engine::Slider> m_SensitivitySlider;
     engine::Ref<engine::Text> m_SensitivityValueText;
-    engine::Event<> OnValueUpdated;
+    engine::Event<SettingsUI> OnValueUpdated;
 
     // The aim sensitivity last applied; the player's input reads it (and hears each change).
     static int AimSensitivity;
-    static engine::Event<int> OnAimSensitivityChanged;
+    static engine::Event<SettingsUI, int> OnAimSensitivityChanged;
     // What the pause variant's buttons do in the level flow, filled by the level manager's layer.
     static std::function<void()> ReplayCurrentLevel;
     static std::function<void()> LoadMainMenu;

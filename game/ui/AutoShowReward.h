@@ -31,7 +31,7 @@ public:
     virtual ~IAutoShowMenu() = default;
     // A new world's contract is due now; its panel raises ContractHidden when it has hidden.
     virtual bool HasContract() = 0;
-    virtual engine::Event<>& ContractHidden() = 0;
+    virtual engine::EventSink<>& ContractHidden() = 0;
     // The level number at which the armory tutorial runs.
     virtual int ArmoryTutorialLevel() const = 0;
     virtual void OpenArmoryTab(Data::WeaponClass weaponClass) = 0;

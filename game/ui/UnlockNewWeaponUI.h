@@ -40,7 +40,7 @@ class UnlockNewWeaponUI : public KorvaKit::UI::UIPanel {
 public:
     static constexpr const char* kHeadline = "BOSS KILL REWARD";
 
-    engine::Event<> OnProgressionTweenComplete;
+    engine::Event<UnlockNewWeaponUI> OnProgressionTweenComplete;
     engine::Ref<Currencies::Currency> m_Money;  // kept with the panel; nothing reads it
     engine::Ref<engine::Text> m_Text;
     engine::Ref<engine::Image> m_FillImage;  // kept with the panel; nothing reads it

@@ -101,11 +101,11 @@ public:
     float m_AimDownExtraDelay = 0.15f;
 
     // ---- events ----
-    engine::Event<bool> OnScoping;
-    engine::Event<> OnScopingCompleted;
-    engine::Event<> OnWeaponFired;
-    engine::Event<> OnWeaponReload;
-    engine::Event<> OnWeaponReloadCompleted;
+    engine::Event<Character, bool> OnScoping;
+    engine::Event<Character> OnScopingCompleted;
+    engine::Event<Character> OnWeaponFired;
+    engine::Event<Character> OnWeaponReload;
+    engine::Event<Character> OnWeaponReloadCompleted;
 
     static void Reflect(engine::TypeBuilder<Character>& t);
 

@@ -30,7 +30,7 @@ public:
     bool m_LoadSingle = true;
     bool m_LoadSelected = true;
 
-    engine::Event<Dorvane::Data::WeaponData*> OnWeaponEquipped;
+    engine::Event<Inventory, Dorvane::Data::WeaponData*> OnWeaponEquipped;
 
     static void Reflect(engine::TypeBuilder<Inventory>& t);
 

@@ -55,7 +55,7 @@ public:
     engine::Ref<engine::ParticleSystem> m_SpeedLineParticle;
     engine::Ref<engine::Collider> m_Collider;
 
-    engine::Event<> OnImpact;
+    engine::Event<Projectile> OnImpact;
 
     // Filled by the mission's kill camera; without one no speed line.
     static std::function<bool()> KillCameraActive;

@@ -40,7 +40,7 @@ public:
     float m_DelayToGetDown = 0.0f;
 
     ITargetRange* TutorialLevel = nullptr;
-    engine::Event<> IsHit;
+    engine::Event<TargetScript> IsHit;
 
     static void Reflect(engine::TypeBuilder<TargetScript>& t);
 

@@ -95,7 +95,7 @@ public:
 
     // Raised for every pellet once its projectile is set up: the body part its ray found (null for none)
     // and whether the shot's damage would kill through it.
-    engine::Event<Dorvane::Characters::DamageReceiver*, bool> OnFiredAtDamageReceiver;
+    engine::Event<Weapon, Dorvane::Characters::DamageReceiver*, bool> OnFiredAtDamageReceiver;
 
     static void Reflect(engine::TypeBuilder<Weapon>& t);
 

@@ -34,7 +34,7 @@ public:
     engine::Ref<engine::Text> m_MissionBrief;
     engine::Ref<engine::Text> m_RewardText;
 
-    engine::Event<MissionHolder*> OnButtonClicked;
+    engine::Event<MissionHolder, MissionHolder*> OnButtonClicked;
 
     // The card of mission `levelNumber` (1-based). Cards with a brief get their stars, lock and tap
     // whatever the completed count; only the enemy level waits for a first completed mission.

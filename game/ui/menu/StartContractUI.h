@@ -44,7 +44,7 @@ public:
     engine::Ref<engine::Text> m_EnemeyLevelCountText;
     engine::Ref<LevelSelectionUI> m_LevelSelectionUI;
 
-    engine::Event<> OnHide;
+    engine::Event<StartContractUI> OnHide;
 
     bool HasContract();
     void OnStartContractButtonClicked();

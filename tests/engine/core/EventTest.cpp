@@ -5,26 +5,51 @@
 
 namespace {
 
+// The tests' own events: a channel owns its event and raises what it is handed.
+template <typename... Args>
+struct Channel {
+    engine::Event<Channel, Args...> event;
+    void Raise(Args... args) const { event.Raise(args...); }
+};
+
+template <typename E, typename... Args>
+concept RaisableBy = requires(const E& e, Args... args) { e.Raise(args...); };
+
 TEST(UniqueListeners, ASecondListenToTheSameEventIsRefusedUntilTheFirstStops) {
-    engine::Event<int> event;
-    engine::Event<int> other;
+    Channel<int> channel;
+    Channel<int> otherChannel;
+    auto& event = channel.event;
+    auto& other = otherChannel.event;
     int calls = 0;
     engine::UniqueListeners listeners;
     EXPECT_TRUE(listeners.Listen(event, [&](int) { ++calls; }));
     EXPECT_FALSE(listeners.Listen(event, [&](int) { ++calls; }));
     EXPECT_TRUE(listeners.Listen(other, [&](int) { ++calls; })) << "another event is another list";
-    event.Raise(1);
+    channel.Raise(1);
     EXPECT_EQ(calls, 1);
     listeners.Stop(event);
-    event.Raise(1);
+    channel.Raise(1);
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(listeners.Listen(event, [&](int) { ++calls; }));
-    event.Raise(1);
+    channel.Raise(1);
     EXPECT_EQ(calls, 2);
 }
 
+TEST(Event, OnlyTheOwnerRaisesAndEveryoneElseSeesTheSink) {
+    static_assert(!RaisableBy<engine::Event<Channel<int>, int>, int>, "an event's raise is its owner's alone");
+    static_assert(!RaisableBy<engine::EventSink<int>, int>, "a sink subscribes, it cannot raise");
+    static_assert(RaisableBy<Channel<int>, int>, "the owner raises through its own operation");
+    Channel<int> channel;
+    engine::EventSink<int>& sink = channel.event;
+    int heard = 0;
+    engine::Subscription token = sink.Subscribe([&](int v) { heard += v; });
+    channel.Raise(5);
+    EXPECT_EQ(heard, 5);
+}
+
 TEST(Event, RaiseWorksOnTheHandlersPresentWhenItStarts) {
-    engine::Event<int> event;
+    Channel<int> channel;
+    auto& event = channel.event;
     std::vector<int> calls;
     engine::Subscription late;
     engine::Subscription second;
@@ -34,11 +59,11 @@ TEST(Event, RaiseWorksOnTheHandlersPresentWhenItStarts) {
         late = event.Subscribe([&](int w) { calls.push_back(100 + w); });
     });
     second = event.Subscribe([&](int v) { calls.push_back(-v); });
-    event.Raise(1);
+    channel.Raise(1);
     EXPECT_EQ(calls, (std::vector<int>{1}));
     calls.clear();
     late.Reset();
-    event.Raise(2);
+    channel.Raise(2);
     EXPECT_EQ(calls.front(), 2);
 }
 
@@ -47,9 +72,9 @@ TEST(Event, RaiseCallsHandlersInPlaceWhileSubscriptionsGrowTheList) {
     struct Counted {
         int* copies;
         std::vector<engine::Subscription>* added;
-        engine::Event<int>* event;
+        engine::EventSink<int>* event;
         std::vector<int> payload = std::vector<int>(8, 7);  // read after the list has grown
-        Counted(int* c, std::vector<engine::Subscription>* a, engine::Event<int>* e) : copies(c), added(a), event(e) {}
+        Counted(int* c, std::vector<engine::Subscription>* a, engine::EventSink<int>* e) : copies(c), added(a), event(e) {}
         Counted(const Counted& other) : copies(other.copies), added(other.added), event(other.event), payload(other.payload) { ++*copies; }
         Counted(Counted&&) = default;
         void operator()(int v) {
@@ -57,52 +82,55 @@ TEST(Event, RaiseCallsHandlersInPlaceWhileSubscriptionsGrowTheList) {
             EXPECT_EQ(payload.back() + v, 8);
         }
     };
-    engine::Event<int> event;
+    Channel<int> channel;
+    auto& event = channel.event;
     int copies = 0;
     std::vector<engine::Subscription> added;
     engine::Subscription token = event.Subscribe(Counted(&copies, &added, &event));
     const int afterSubscribe = copies;
-    for (int i = 0; i < 4; ++i) event.Raise(1);
+    for (int i = 0; i < 4; ++i) channel.Raise(1);
     EXPECT_EQ(copies, afterSubscribe);
     EXPECT_EQ(event.Count(), 1u + 4u * 64u);
 }
 
 TEST(Event, DuplicatesAreAllowedAndTokensUnsubscribeOnDestruction) {
-    engine::Event<> event;
+    Channel<> channel;
+    auto& event = channel.event;
     int count = 0;
     {
         auto a = event.Subscribe([&] { ++count; });
         auto b = event.Subscribe([&] { ++count; });
-        event.Raise();
+        channel.Raise();
         EXPECT_EQ(count, 2);
     }
-    event.Raise();
+    channel.Raise();
     EXPECT_EQ(count, 2);
     EXPECT_TRUE(event.Empty());
 }
 
 TEST(Event, ListenersEndWithTheirComponent) {
     engine::World world;
-    engine::Event<int> event;
+    Channel<int> channel;
+    auto& event = channel.event;
     struct Listener : engine::Component {
         int heard = 0;
     };
     auto& object = world.CreateObject("Listener");
     auto* listener = object.AddComponent<Listener>();
     listener->Listen(event, [listener](int v) { listener->heard += v; });
-    event.Raise(3);
+    channel.Raise(3);
     EXPECT_EQ(listener->heard, 3);
     world.DestroyImmediate(object);
     world.Frame(0.016);
-    event.Raise(4);  // would be a use-after-free if the listener survived
+    channel.Raise(4);  // would be a use-after-free if the listener survived
     EXPECT_EQ(event.Count(), 0u);
 }
 
 TEST(Event, TokenOutlivingItsEventIsHarmless) {
     engine::Subscription token;
     {
-        engine::Event<> event;
-        token = event.Subscribe([] {});
+        Channel<> channel;
+        token = channel.event.Subscribe([] {});
     }
     token.Reset();
     EXPECT_FALSE(token.Active());

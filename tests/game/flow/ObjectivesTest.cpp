@@ -42,10 +42,11 @@ TEST(AccuracyObjective, CountsAtMostOneHitPerShotAndTruncates) {
 
 struct PlayerHealthStandIn : Dorvane::IPlayerHealth {
     int current = 100, max = 100;
-    engine::Event<int, int> damaged;
+    engine::Event<PlayerHealthStandIn, int, int> damaged;
     int GetCurrentHealth() const override { return current; }
     int GetMaxHealth() const override { return max; }
-    engine::Event<int, int>& DamageReceivedEvent() override { return damaged; }
+    engine::EventSink<int, int>& DamageReceivedEvent() override { return damaged; }
+    void Hurt(int amount, int type) const { damaged.Raise(amount, type); }
 };
 
 TEST(HealthObjective, FollowsEveryDamageAndNeverDividesByZero) {
@@ -54,11 +55,11 @@ TEST(HealthObjective, FollowsEveryDamageAndNeverDividesByZero) {
     health.SetTarget(80);
     health.Bind(&player);
     player.current = 67;
-    player.damaged.Raise(33, 1);
+    player.Hurt(33, 1);
     EXPECT_EQ(health.Percentage, 67);
     EXPECT_EQ(health.CurrentProgress, 67);
     player.max = 0;
-    player.damaged.Raise(10, 1);
+    player.Hurt(10, 1);
     EXPECT_EQ(health.Percentage, 0);
     EXPECT_EQ(health.GetText(100), "Take No Damage");
     EXPECT_EQ(health.GetText(80), "Health over 80%");

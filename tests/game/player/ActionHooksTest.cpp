@@ -68,7 +68,7 @@ TEST_F(ScopeButton, HiddenUntilTheFirstRoomAndForSnipersAndItsSelectionFollowsEv
     EXPECT_FALSE(Shown()) << "before the first room";
     SwitchTo(WeaponClass::Sniper);
     EXPECT_FALSE(Shown());
-    level->OnRoomStarted.Raise(*room);
+    level->RoomReached(*room);
     EXPECT_FALSE(Shown()) << "a sniper has no scope toggle";
     SwitchTo(WeaponClass::Rifle);
     EXPECT_TRUE(Shown());
@@ -95,7 +95,7 @@ TEST_F(ScopeButton, HiddenUntilTheFirstRoomAndForSnipersAndItsSelectionFollowsEv
 TEST_F(ScopeButton, AClickWhileScopingTogglesTheAimAndTheHintPlaysOncePerProcess) {
     Spawn({WeaponClass::Rifle});
     ScopeAimButton& toggle = Hud();
-    level->OnRoomStarted.Raise(*room);
+    level->RoomReached(*room);
     BindKeys();
     EXPECT_EQ(ScopeAimButton::PopUpCount(), 0);
     Down(engine::Key::F);

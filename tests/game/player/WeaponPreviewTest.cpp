@@ -18,13 +18,13 @@ class FakeJob final : public Dorvane::IDownloadJob {
 public:
     DownloadJobStatus Status() const override { return status; }
     void StartDownload() override { status = DownloadJobStatus::Downloading; }
-    engine::Event<bool>& CompletionEvent() override { return completed; }
+    engine::EventSink<bool>& CompletionEvent() override { return completed; }
     void Finish(bool success) {
         status = success ? DownloadJobStatus::Downloaded : DownloadJobStatus::Failed;
         completed.Raise(success);
     }
     DownloadJobStatus status = DownloadJobStatus::None;
-    engine::Event<bool> completed;
+    engine::Event<FakeJob, bool> completed;
 };
 
 class PreviewTest : public KitFixture {

@@ -14,7 +14,7 @@ public:
     std::vector<std::string> rewardedLoads, interstitialLoads, shows;
     int bannerLoads = 0;
 
-    void Initialize(const std::string&) override { initialized = true; OnInitialized.Raise(); }
+    void Initialize(const std::string&) override { initialized = true; Deliver(OnInitialized); }
     bool Initialized() const override { return initialized; }
     engine::device::AdRequestId LoadInterstitial(const std::string& id) override { interstitialLoads.push_back(id); return ++last; }
     engine::device::AdRequestId LoadRewarded(const std::string& id) override { rewardedLoads.push_back(id); return ++last; }
@@ -38,10 +38,10 @@ public:
 
     void Raise(const std::string& what, engine::device::AdFormat format = engine::device::AdFormat::Rewarded) {
         engine::device::AdInfo info{last, format, "p", "manual"};
-        if (what == "reward") OnAdRewarded.Raise(info, engine::device::AdReward{"coins", 5});
-        else if (what == "close") OnAdClosed.Raise(info);
-        else if (what == "fail") OnAdDisplayFailed.Raise(info, engine::device::AdError{});
-        else if (what == "banner") OnAdLoaded.Raise(engine::device::AdInfo{last, engine::device::AdFormat::Banner, "", "manual"});
+        if (what == "reward") Deliver(OnAdRewarded, info, engine::device::AdReward{"coins", 5});
+        else if (what == "close") Deliver(OnAdClosed, info);
+        else if (what == "fail") Deliver(OnAdDisplayFailed, info, engine::device::AdError{});
+        else if (what == "banner") Deliver(OnAdLoaded, engine::device::AdInfo{last, engine::device::AdFormat::Banner, "", "manual"});
     }
 
 private:
