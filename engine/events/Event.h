@@ -170,7 +170,11 @@ private:
     std::shared_ptr<State> m_state;
 };
 
-// The owner's side: Raise and Clear are Owner's alone (a test that needs to raise declares an owner).
+// A test standing in for an owner raises through this peer (tests/support/EventTestAccess.h defines it;
+// the game never does).
+struct EventTestAccess;
+
+// The owner's side: Raise and Clear are Owner's alone.
 template <typename Owner, typename... Args>
 class Event final : public EventSink<Args...> {
 public:
@@ -180,6 +184,7 @@ public:
 
 private:
     friend Owner;
+    friend struct EventTestAccess;
 
     void Raise(Args... args) const { this->RaiseToAll(args...); }
     void Clear() { this->ClearAll(); }

@@ -16,7 +16,10 @@ void MainMenuRewardLinks::Reflect(engine::TypeBuilder<MainMenuRewardLinks>& t) {
 
 bool MainMenuRewardLinks::HasContract() { return m_StartContractUI && m_StartContractUI->HasContract(); }
 
-engine::Event<>& MainMenuRewardLinks::ContractHidden() { return m_StartContractUI ? m_StartContractUI->OnHide : noContract; }
+engine::EventSink<>& MainMenuRewardLinks::ContractHidden() {
+    if (m_StartContractUI) return m_StartContractUI->OnHide;
+    return noContract;
+}
 
 void MainMenuRewardLinks::SwitchTo(BottomBarItem* item, const char* what) {
     if (!m_BottomBarUI || !item) {

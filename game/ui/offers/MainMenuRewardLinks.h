@@ -28,7 +28,7 @@ public:
     int m_ArmoryTutorialLevel = 3;
 
     bool HasContract() override;
-    engine::Event<>& ContractHidden() override;
+    engine::EventSink<>& ContractHidden() override;
     int ArmoryTutorialLevel() const override { return m_ArmoryTutorialLevel; }
     void OpenArmoryTab(Data::WeaponClass weaponClass) override;
     void OpenCharacters() override;
@@ -38,7 +38,7 @@ public:
 private:
     void SwitchTo(BottomBarItem* item, const char* what);
 
-    engine::Event<> noContract;
+    engine::Event<MainMenuRewardLinks> noContract;
 };
 
 }  // namespace Dorvane::Reward

@@ -265,13 +265,13 @@ TEST_F(SpecialFixture, AKamikazeExplodesOnceOnABulletOnItsChargeAndNeverOnABump)
     engine::SceneObject& body = h.GetWorld().CreateObject("Passer-by");
     engine::Collision bump;
     bump.object = &body;
-    charge->OnCollisionEnterEvent.Raise(charge->GetObject(), bump);
+    charge->OnCollisionEnter(bump);
     EXPECT_FALSE(bomb.HasExploded());
     engine::SceneObject& bullet = h.GetWorld().CreateObject("Bullet");
     bullet.SetLayer(Dorvane::GameLayers::Bullet);
     engine::Collision hit;
     hit.object = &bullet;
-    charge->OnCollisionEnterEvent.Raise(charge->GetObject(), hit);
+    charge->OnCollisionEnter(hit);
     EXPECT_TRUE(bomb.HasExploded());
     EXPECT_TRUE(kamikaze.GetComponent<Dorvane::ShootableExplosive>()->HasExploded());
     h.Step();

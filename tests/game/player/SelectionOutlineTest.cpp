@@ -2,6 +2,7 @@
 // reached and while selected, never after death or with the switch off; the checker selects what the
 // aim-hit selector points at only while the player is nearly still. Also the enemy gun's spin and the
 // reusable aim ray.
+#include "tests/support/EventTestAccess.h"
 #include "MotionFixture.h"
 
 #include "engine/render/MeshRenderer.h"
@@ -79,7 +80,7 @@ TEST_F(Outlines, SelectingOutlinesOnlyOnceTheRoomIsReachedAndDeathEndsIt) {
     outline.OnSelect();
     EXPECT_FALSE(Outlined()) << "the player has not reached the room";
 
-    room->OnRoomReached.Raise();
+    engine::EventTestAccess::Raise(room->OnRoomReached);
     outline.OnSelect();
     EXPECT_TRUE(Outlined());
     for (engine::MeshRenderer* part : parts) EXPECT_EQ(part->GetObject().Layer(), 17) << "bullets and rays still see a bandit";
@@ -111,7 +112,7 @@ TEST_F(Outlines, TheCheckerSelectsWhatTheAimPointsAtOnlyWhileThePlayerIsNearlySt
     auto* checker = rig->AddComponent<Dorvane::OutlineSelectionChecker>();
     Settle();
     SelectionOutline& outline = Bandit();
-    room->OnRoomReached.Raise();
+    engine::EventTestAccess::Raise(room->OnRoomReached);
 
     aim.object = &parts[1]->GetObject();  // the head: the outline is on its parent
     h->Step();
@@ -134,7 +135,7 @@ TEST_F(Outlines, TheCheckerSelectsWhatTheAimPointsAtOnlyWhileThePlayerIsNearlySt
 TEST_F(Outlines, ADestroyedSelectionIsForgottenSafely) {
     auto* checker = characterObject->AddComponent<Dorvane::OutlineSelectionChecker>();
     Bandit();
-    room->OnRoomReached.Raise();
+    engine::EventTestAccess::Raise(room->OnRoomReached);
     aim.object = bandit;
     h->Step();
     ASSERT_NE(checker->Selected(), nullptr);
@@ -153,18 +154,18 @@ TEST_F(MotionFixture, AnEnemyGunShotSpinsThePartAFullTurn) {
     spin->m_ObjectToRotate = &drum;
     spin->m_RotationSpeed = 720.0f;
     h->Step();
-    weapon->OnShoot.Raise();
+    engine::EventTestAccess::Raise(weapon->OnShoot);
     h->Step(6);
     EXPECT_TRUE(spin->IsTurning());
     EXPECT_GT(std::fabs(engine::math::DeltaAngle(0.0f, drum.GetTransform().LocalEulerAngles().z)), 1.0f);
     const float atSecondShot = drum.GetTransform().LocalEulerAngles().z;
-    weapon->OnShoot.Raise();  // a new shot restarts the turn from where the part is
+    engine::EventTestAccess::Raise(weapon->OnShoot);  // a new shot restarts the turn from where the part is
     h->StepSeconds(0.6);
     EXPECT_FALSE(spin->IsTurning());
     EXPECT_NEAR(engine::math::DeltaAngle(atSecondShot, drum.GetTransform().LocalEulerAngles().z), 0.0f, 0.5f) << "a whole turn";
     gun.SetActive(false);
     gun.SetActive(true);
-    weapon->OnShoot.Raise();
+    engine::EventTestAccess::Raise(weapon->OnShoot);
     h->Step();
     EXPECT_TRUE(spin->IsTurning()) << "listens again after a re-enable";
 }

@@ -119,14 +119,15 @@ class MenuStandIn : public engine::Component, public Dorvane::Reward::IAutoShowM
 
 public:
     bool HasContract() override { return contractDue; }
-    engine::Event<>& ContractHidden() override { return OnContractHidden; }
+    engine::EventSink<>& ContractHidden() override { return OnContractHidden; }
     int ArmoryTutorialLevel() const override { return tutorialLevel; }
     void OpenArmoryTab(WeaponClass weaponClass) override { opened.push_back(std::string("armory ") + Dorvane::Data::WeaponClassName(weaponClass)); }
     void OpenCharacters() override { opened.push_back("characters"); }
 
     bool contractDue = false;
     int tutorialLevel = 2;
-    engine::Event<> OnContractHidden;
+    engine::Event<MenuStandIn> OnContractHidden;
+    void HideContract() const { OnContractHidden.Raise(); }
     std::vector<std::string> opened;
 };
 
@@ -174,7 +175,7 @@ TEST_F(PendingReward, AContractGoesFirstAndTheTutorialLevelShowsNothing) {
     menu.GetObject().SetActive(true);
     h->StepSeconds(1.0);
     EXPECT_TRUE(menu.opened.empty());
-    menu.OnContractHidden.Raise();
+    menu.HideContract();
     h->StepSeconds(0.6);
     EXPECT_EQ(menu.opened, std::vector<std::string>{"armory Rifle"});
     h->GetWorld().DestroyImmediate(menu.GetObject());

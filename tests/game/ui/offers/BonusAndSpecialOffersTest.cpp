@@ -118,7 +118,7 @@ protected:
     }
     // The player's input block first changes (the mission starts): the pop-up follows a second later.
     void FirstInputChange(SpecialWeaponUI& panel) {
-        kit->OnInputBlockChanged.Raise(true);
+        kit->BlockInput(true);
         EXPECT_FALSE(kit->inputEnabled);
         h->StepSeconds(1.1);
         EXPECT_TRUE(panel.IsVisible());
@@ -170,7 +170,7 @@ TEST_F(SpecialWeapon, NoOfferWhenThePlayerAlreadyHoldsIt) {
     Mission(100);
     SpecialWeaponUI& panel = Panel();
     EXPECT_FALSE(panel.IsInitialized());
-    kit->OnInputBlockChanged.Raise(true);
+    kit->BlockInput(true);
     h->StepSeconds(1.5);
     EXPECT_FALSE(panel.IsVisible());
     EXPECT_TRUE(kit->inputEnabled);

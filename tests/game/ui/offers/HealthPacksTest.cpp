@@ -103,11 +103,11 @@ TEST_F(HealthPacks, LowHealthPopsTheButtonOnceAndTheMissionsEndHidesIt) {
     player.DealDamage(10, Dorvane::Characters::DamageType::Bullet);
     EXPECT_FALSE(engine::Tweens::IsTweening(&pack)) << "once per mission";
 
-    Dorvane::LevelController::Instance()->OnMissionFailed.Raise();
+    Dorvane::LevelController::Instance()->MissionFailed(Dorvane::LevelController::FailedType::PlayerDied);
     h->StepSeconds(0.5);
     EXPECT_FALSE(pack.IsVisible());
     Store().SetInt(HealthPackUI::kHealthPackCountKey, 5);
-    Dorvane::LevelController::Instance()->OnMissionRevived.Raise();
+    Dorvane::LevelController::Instance()->MissionRevived();
     h->StepSeconds(0.5);
     EXPECT_TRUE(pack.IsVisible());
     EXPECT_EQ(Count(pack), "5") << "the stock is read again on revive";

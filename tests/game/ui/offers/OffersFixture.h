@@ -23,13 +23,14 @@ class PlayerKitStandIn : public engine::Component, public Dorvane::IPlayerInput,
     DORVANE_OBJECT(PlayerKitStandIn, engine::Component)
 
 public:
-    engine::Event<bool>& InputBlockChangedEvent() override { return OnInputBlockChanged; }
+    engine::EventSink<bool>& InputBlockChangedEvent() override { return OnInputBlockChanged; }
     void SetInputEnabled(bool enabled) override { inputEnabled = enabled; }
     Dorvane::Data::WeaponData* GetEquippedWeaponData() override { return nullptr; }
     int GetEquippedWeaponDamage() const override { return damage; }
     void SetEquippedWeaponDamage(int value) override { damage = value; }
 
-    engine::Event<bool> OnInputBlockChanged;
+    engine::Event<PlayerKitStandIn, bool> OnInputBlockChanged;
+    void BlockInput(bool blocked) const { OnInputBlockChanged.Raise(blocked); }
     bool inputEnabled = true;
     int damage = 0;
 };
