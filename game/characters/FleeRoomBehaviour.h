@@ -57,8 +57,8 @@ public:
     // Seconds a run may take before the bandit is put at its destination.
     float m_MaxFleeSeconds = 12.0f;
 
-    engine::Event<Environment::Room&> OnRoomFleeingStarted;
-    engine::Event<Environment::Room&> OnRoomFleeingCompleted;
+    engine::Event<FleeRoomBehaviour, Environment::Room&> OnRoomFleeingStarted;
+    engine::Event<FleeRoomBehaviour, Environment::Room&> OnRoomFleeingCompleted;
 
     static void Reflect(engine::TypeBuilder<FleeRoomBehaviour>& t);
 

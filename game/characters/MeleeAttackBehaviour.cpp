@@ -48,7 +48,7 @@ void MeleeAttackBehaviour::AttackTarget(engine::SceneObject* player) {
     }
     if (auto* victim = player->GetComponent<Character>()) Listen(victim->OnDead, [this](Character&) { SetEnabled(false); });
     auto* seam = player->GetComponent<IPlayerTarget>();
-    if (engine::Event<>* revive = seam ? seam->ReviveEvent() : nullptr)
+    if (engine::EventSink<>* revive = seam ? seam->ReviveEvent() : nullptr)
         Listen(*revive, [this] {
             engine::Tweens::DelayedCall(1.5f, [this] { SetEnabled(true); }).SetLink(Life());
         });

@@ -30,7 +30,7 @@ public:
     virtual bool CanBeShot() const = 0;
     virtual bool MustGetHit() const = 0;
     // Raised when the player is revived after dying; none where the player cannot be revived.
-    virtual engine::Event<>* ReviveEvent() { return nullptr; }
+    virtual engine::EventSink<>* ReviveEvent() { return nullptr; }
 };
 
 }  // namespace Dorvane::Characters

@@ -24,7 +24,7 @@ class NpcRuntimeSet : public engine::DataAsset, public KorvaKit::ResetAndCleanup
 public:
     // Living enemies by kind, in the order the kinds were first counted.
     std::vector<std::pair<EnemyType, int>> EnemyDictionary;
-    engine::Event<> OnDataUpdate;
+    engine::Event<NpcRuntimeSet> OnDataUpdate;
     // Additions only: deaths never lower them.
     int TotalEnemyCount = 0;
     int TotalHostageCount = 0;
@@ -114,7 +114,7 @@ private:
 class IIndicatorTarget {
 public:
     virtual ~IIndicatorTarget() = default;
-    virtual engine::Event<>& HitEvent() = 0;
+    virtual engine::EventSink<>& HitEvent() = 0;
 };
 
 class TargetIndicatorActivator : public engine::Component {

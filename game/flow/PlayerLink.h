@@ -54,7 +54,7 @@ class IPlayerInput {
 public:
     virtual ~IPlayerInput() = default;
     // Raised with the new state whenever the input block changes.
-    virtual engine::Event<bool>& InputBlockChangedEvent() = 0;
+    virtual engine::EventSink<bool>& InputBlockChangedEvent() = 0;
     virtual void SetInputEnabled(bool enabled) = 0;
 };
 
