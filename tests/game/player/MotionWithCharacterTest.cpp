@@ -21,15 +21,15 @@ public:
     bool inCover = false;
     engine::SceneObject* Eye() const override { return nullptr; }
     bool IsInCover() const override { return inCover; }
-    engine::Event<>& WeaponFiredEvent() override { return fired; }
-    engine::Event<bool>& ScopingEvent() override { return scoping; }
+    engine::EventSink<>& WeaponFiredEvent() override { return fired; }
+    engine::EventSink<bool>& ScopingEvent() override { return scoping; }
     bool DealDamage(int, Dorvane::Characters::DamageType) override { return true; }
     bool CanBeShot() const override { return !inCover; }
     bool MustGetHit() const override { return false; }
 
 private:
-    engine::Event<> fired;
-    engine::Event<bool> scoping;
+    engine::Event<Cover> fired;
+    engine::Event<Cover, bool> scoping;
 };
 
 using MotionWithCharacter = ActionFixture;

@@ -121,14 +121,14 @@ public:
         ++starts;
         status = DownloadJobStatus::Downloading;
     }
-    engine::Event<bool>& CompletionEvent() override { return completion; }
+    engine::EventSink<bool>& CompletionEvent() override { return completion; }
     void Finish(bool success) {
         status = success ? DownloadJobStatus::Downloaded : DownloadJobStatus::Failed;
         completion.Raise(success);
     }
     DownloadJobStatus status = DownloadJobStatus::None;
     int starts = 0;
-    engine::Event<bool> completion;
+    engine::Event<FakeJob, bool> completion;
 };
 
 class Contract : public MenuScene {
