@@ -37,7 +37,7 @@ public:
     std::uint32_t m_DamageableLayers = 1u;
 
     // Raised with IsInCover after every cover change.
-    engine::Event<bool> OnCoverChanged;
+    engine::Event<PlayerCoverBehaviour, bool> OnCoverChanged;
 
     static void Reflect(engine::TypeBuilder<PlayerCoverBehaviour>& t);
 

@@ -18,7 +18,7 @@ class PlayerHealth final : public engine::Component, public IPlayerHealth, publi
 public:
     // (damageAmount, damageType): the damage type is Health::DamageType as an integer, as the mission's
     // seam carries it.
-    using DamageReceived = engine::Event<int, int>;
+    using DamageReceived = engine::Event<PlayerHealth, int, int>;
 
     // The player's hit points; the Health beside this component when not set.
     engine::Ref<Characters::Health> m_Health;
@@ -42,7 +42,7 @@ public:
     // IPlayerHealth
     int GetCurrentHealth() const override;
     int GetMaxHealth() const override;
-    engine::Event<int, int>& DamageReceivedEvent() override { return OnDamageReceived; }
+    engine::EventSink<int, int>& DamageReceivedEvent() override { return OnDamageReceived; }
     // IPlayerHealthRefill
     void RestoreHealth() override;
     void SetMaxHealth(int health) override;

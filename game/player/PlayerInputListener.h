@@ -46,7 +46,7 @@ public:
     static float SensitivityFactor(int sensitivity);
 
     // Raised with the block on every status change.
-    engine::Event<bool> OnInputBlockChanged;
+    engine::Event<PlayerInputListener, bool> OnInputBlockChanged;
 
     static void Reflect(engine::TypeBuilder<PlayerInputListener>& t);
 
@@ -72,7 +72,7 @@ public:
     void Look(engine::Vec2 input);
 
     // IPlayerInput
-    engine::Event<bool>& InputBlockChangedEvent() override { return OnInputBlockChanged; }
+    engine::EventSink<bool>& InputBlockChangedEvent() override { return OnInputBlockChanged; }
     // Switches the player's input component (every action) off and on, for screens that cover the game.
     void SetInputEnabled(bool enabled) override;
 

@@ -94,8 +94,8 @@ TEST_F(PlayerCoverFixture, EachCoverTypeMapsScopingToStandingOrLeaningOut) {
         EXPECT_FALSE(cover->AimingCompleted());
 
         // The room's completion ends the cover: standing, no lean, free to fire.
-        level->TotalDeadEnemy = 1;
-        level->OnTotalDeadEnemyChanged.Raise();
+        level->TotalDeadEnemy = 0;
+        level->AddDeadEnemy();
         ASSERT_TRUE(h->RunUntil([&] { return room->IsCompleted(); }, 600)) << "the room completes after its slow motion";
         EXPECT_FALSE(cover->IsInCover());
         EXPECT_FALSE(movement->crouching);
