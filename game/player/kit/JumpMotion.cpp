@@ -11,12 +11,6 @@
 
 namespace Tessaly::Brackwell {
 
-void JumpMotion::Reflect(engine::TypeBuilder<JumpMotion>& t) {
-    t.Field("feelManager", &JumpMotion::feelManager)
-        .Field("movementBehaviour", &JumpMotion::movementBehaviour)
-        .Field("characterAnimator", &JumpMotion::characterAnimator);
-}
-
 void JumpMotion::Tick() {
     const FeelPreset* preset = feelManager ? feelManager->Preset() : nullptr;
     const Feel* feel = preset ? preset->GetFeel(motionType) : nullptr;

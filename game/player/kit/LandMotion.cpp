@@ -9,12 +9,6 @@
 
 namespace Tessaly::Brackwell {
 
-void LandMotion::Reflect(engine::TypeBuilder<LandMotion>& t) {
-    t.Field("feelManager", &LandMotion::feelManager)
-        .Field("movementBehaviour", &LandMotion::movementBehaviour)
-        .Field("characterAnimator", &LandMotion::characterAnimator);
-}
-
 void LandMotion::Tick() {
     const FeelPreset* preset = feelManager ? feelManager->Preset() : nullptr;
     const Feel* feel = preset ? preset->GetFeel(motionType) : nullptr;

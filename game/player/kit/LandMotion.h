@@ -1,16 +1,6 @@
 #pragma once
 // The holder's landing: the state's landing curves, restarted on the first grounded frame after air.
-#include "game/player/kit/CharacterBehaviour.h"
-#include "game/player/kit/InventoryBehaviour.h"
-#include "game/player/kit/Motion.h"
-#include "game/player/kit/MovementBehaviour.h"
-#include "game/player/kit/Feel.h"
-#include "game/player/kit/LowerWeapon.h"
-#include "engine/anim/Animator.h"
-
-namespace engine {
-class Animator;
-}
+#include "game/player/kit/FeelMotions.h"
 
 namespace Tessaly {
 struct ACurves;
@@ -18,19 +8,10 @@ struct ACurves;
 
 namespace Tessaly::Brackwell {
 
-class FeelManager;
-class MovementBehaviour;
-
-class LandMotion final : public Motion {
-    DORVANE_OBJECT(LandMotion, Motion)
+class LandMotion final : public MovementFeelMotion {
+    DORVANE_OBJECT(LandMotion, MovementFeelMotion)
 
 public:
-    engine::Ref<FeelManager> feelManager;
-    engine::Ref<MovementBehaviour> movementBehaviour;
-    engine::Ref<engine::Animator> characterAnimator;
-
-    static void Reflect(engine::TypeBuilder<LandMotion>& t);
-
     void Tick() override;
     engine::Vec3 GetLocation() override;
     engine::Vec3 GetEulerAngles() override;

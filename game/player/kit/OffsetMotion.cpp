@@ -12,13 +12,6 @@
 
 namespace Tessaly::Brackwell {
 
-void OffsetMotion::Reflect(engine::TypeBuilder<OffsetMotion>& t) {
-    t.Field("feelManager", &OffsetMotion::feelManager)
-        .Field("characterBehaviour", &OffsetMotion::characterBehaviour)
-        .Field("inventoryBehaviour", &OffsetMotion::inventoryBehaviour)
-        .Field("characterAnimator", &OffsetMotion::characterAnimator);
-}
-
 void OffsetMotion::Tick() {
     if (!feelManager || !characterBehaviour || !inventoryBehaviour || !characterAnimator) {
         Log::ReferenceError(this);

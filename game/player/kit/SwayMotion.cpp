@@ -14,13 +14,6 @@ namespace {
 engine::Vec2 AtMostOne(engine::Vec2 v) { return glm::length(v) > 1.0f ? glm::normalize(v) : v; }
 }  // namespace
 
-void SwayMotion::Reflect(engine::TypeBuilder<SwayMotion>& t) {
-    t.Field("feelManager", &SwayMotion::feelManager)
-        .Field("characterBehaviour", &SwayMotion::characterBehaviour)
-        .Field("inventoryBehaviour", &SwayMotion::inventoryBehaviour)
-        .Field("characterAnimator", &SwayMotion::characterAnimator);
-}
-
 void SwayMotion::Tick() {
     if (!feelManager || !characterBehaviour || !inventoryBehaviour || !characterAnimator) {
         Log::ReferenceError(this);
