@@ -2,6 +2,7 @@
 // A first-person rig for the movement, look and view-motion tests: a fake action controller and
 // inventory (the character is read only through CharacterBehaviour), a character controller on a floor,
 // the arms' animator and a real weapon, on the stepped test clock.
+#include "FakePlayerCover.h"
 #include "KitFixture.h"
 
 #include "engine/anim/Animator.h"
@@ -87,25 +88,6 @@ public:
     Dorvane::Data::WeaponData* Equip(int) override { return GetEquipped(); }
     int GetIndexOf(const Dorvane::Data::WeaponData*) const override { return 0; }
     Tessaly::Brackwell::WeaponBehaviour* GetEquippedWeapon() const override { return equipped; }
-};
-
-// The player's cover as the lowering reads it.
-class FakeCover final : public engine::Component, public Dorvane::Characters::IPlayerTarget {
-    DORVANE_OBJECT(FakeCover, engine::Component)
-
-public:
-    bool inCover = false;
-    engine::SceneObject* Eye() const override { return nullptr; }
-    bool IsInCover() const override { return inCover; }
-    engine::EventSink<>& WeaponFiredEvent() override { return fired; }
-    engine::EventSink<bool>& ScopingEvent() override { return scoping; }
-    bool DealDamage(int, Dorvane::Characters::DamageType) override { return true; }
-    bool CanBeShot() const override { return !inCover; }
-    bool MustGetHit() const override { return false; }
-
-private:
-    engine::Event<FakeCover> fired;
-    engine::Event<FakeCover, bool> scoping;
 };
 
 class MotionFixture : public KitFixture {

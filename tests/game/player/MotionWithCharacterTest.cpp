@@ -1,6 +1,7 @@
 // The movement and the weapon lowering with the real action controller: its move input drives the
 // controller, and hiding in cover keeps the weapon lowered and silent while fire is held.
 #include "ActionFixture.h"
+#include "FakePlayerCover.h"
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
@@ -14,29 +15,11 @@ namespace {
 using namespace Tessaly::Brackwell;
 using kit_test::ActionFixture;
 
-class Cover final : public engine::Component, public Dorvane::Characters::IPlayerTarget {
-    DORVANE_OBJECT(Cover, engine::Component)
-
-public:
-    bool inCover = false;
-    engine::SceneObject* Eye() const override { return nullptr; }
-    bool IsInCover() const override { return inCover; }
-    engine::EventSink<>& WeaponFiredEvent() override { return fired; }
-    engine::EventSink<bool>& ScopingEvent() override { return scoping; }
-    bool DealDamage(int, Dorvane::Characters::DamageType) override { return true; }
-    bool CanBeShot() const override { return !inCover; }
-    bool MustGetHit() const override { return false; }
-
-private:
-    engine::Event<Cover> fired;
-    engine::Event<Cover, bool> scoping;
-};
-
 using MotionWithCharacter = ActionFixture;
 
 TEST_F(MotionWithCharacter, HidingKeepsTheWeaponLoweredAndSilentWhileFireIsHeld) {
     Character& ch = Spawn({WeaponClass::Rifle});
-    auto* cover = player->AddComponent<Cover>();
+    auto* cover = player->AddComponent<kit_test::FakeCover>();
     auto* hiding = player->AddComponent<HidingAvoidance>();
     auto* lower = player->AddComponent<LowerWeapon>();
     lower->characterAnimator = animator;
