@@ -1,6 +1,7 @@
 #include "engine/camera/Camera.h"
 
 #include "engine/camera/CameraSystem.h"
+#include "engine/core/RefCodec.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 
@@ -48,8 +49,14 @@ void Camera::SetClipPlanes(float nearPlane, float farPlane) {
     m_FarClipPlane = farPlane;
 }
 
-float Camera::PixelWidth() const { return ScreenSizeOf(*this).x * m_ViewportRect.z; }
-float Camera::PixelHeight() const { return ScreenSizeOf(*this).y * m_ViewportRect.w; }
+Vec2 Camera::TargetSize() const {
+    if (const RenderTexture* texture = m_TargetTexture.Get())
+        return {static_cast<float>(texture->Width()), static_cast<float>(texture->Height())};
+    return ScreenSizeOf(*this);
+}
+
+float Camera::PixelWidth() const { return TargetSize().x * m_ViewportRect.z; }
+float Camera::PixelHeight() const { return TargetSize().y * m_ViewportRect.w; }
 
 float Camera::Aspect() const {
     if (m_aspectOverride && *m_aspectOverride > 0.0f) return *m_aspectOverride;
@@ -102,12 +109,12 @@ Vec3 Camera::ViewportToWorldPoint(const Vec3& v) const {
 }
 
 Vec3 Camera::ViewportToScreenPoint(const Vec3& v) const {
-    const Vec2 screen = ScreenSizeOf(*this);
+    const Vec2 screen = TargetSize();
     return {(m_ViewportRect.x + v.x * m_ViewportRect.z) * screen.x, (m_ViewportRect.y + v.y * m_ViewportRect.w) * screen.y, v.z};
 }
 
 Vec3 Camera::ScreenToViewportPoint(const Vec3& s) const {
-    const Vec2 screen = ScreenSizeOf(*this);
+    const Vec2 screen = TargetSize();
     const float w = m_ViewportRect.z * screen.x;
     const float h = m_ViewportRect.w * screen.y;
     return {w > 0.0f ? (s.x - m_ViewportRect.x * screen.x) / w : 0.0f, h > 0.0f ? (s.y - m_ViewportRect.y * screen.y) / h : 0.0f,

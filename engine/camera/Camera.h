@@ -2,10 +2,12 @@
 // Camera: a view into the world, at state level (the render module draws through it). The camera looks
 // along its object's forward (+z) with +y up. Viewport points are (x, y) in 0..1 from the bottom left of
 // the camera's rectangle and z the depth in world units along the forward; screen points are pixels.
-// The aspect ratio follows the screen (CameraSystem::SetScreenSize) unless SetAspect overrides it.
+// The aspect ratio follows the screen (CameraSystem::SetScreenSize), or the target texture the camera
+// draws into, unless SetAspect overrides it.
 //
 // The main camera is the first enabled camera on an active object tagged "MainCamera". A base camera
 // keeps a stack of overlay cameras drawn over it, in order.
+#include "engine/assets/RenderTexture.h"
 #include "engine/camera/Ray.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -31,7 +33,8 @@ public:
     float m_OrthographicSize = 5.0f;  // half the view's height in world units
     float m_Depth = 0.0f;             // draw order among base cameras, lowest first
     std::uint32_t m_CullingMask = 0xFFFFFFFFu;
-    bool m_TargetTexture = false;     // draws into a texture instead of the screen
+    // Draws into this texture instead of the screen (its size then sets the aspect); empty: the screen.
+    Ref<RenderTexture> m_TargetTexture;
     CameraRenderType m_RenderType = CameraRenderType::Base;
     Vec4 m_ViewportRect{0, 0, 1, 1};  // x, y, width, height as fractions of the screen
 
@@ -48,7 +51,9 @@ public:
     float Aspect() const;
     void SetAspect(float aspect) { m_aspectOverride = aspect; }
     void ResetAspect() { m_aspectOverride.reset(); }
-    // The camera's rectangle in pixels.
+    RenderTexture* TargetTexture() const { return m_TargetTexture.Get(); }
+    void SetTargetTexture(RenderTexture* texture) { m_TargetTexture.Reset(texture); }
+    // The camera's rectangle in pixels (of its target texture when it has one).
     float PixelWidth() const;
     float PixelHeight() const;
 
@@ -83,6 +88,8 @@ public:
 
 private:
     Vec3 ToCameraSpace(const Vec3& world) const;
+    // The target texture's size in pixels, else the screen's.
+    Vec2 TargetSize() const;
 
     std::optional<float> m_aspectOverride;
     std::vector<Ref<Camera>> m_stack;

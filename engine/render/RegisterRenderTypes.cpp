@@ -1,5 +1,6 @@
 #include "engine/render/RegisterRenderTypes.h"
 
+#include "engine/assets/RenderTexture.h"
 #include "engine/render/MeshMaterial.h"
 #include "engine/render/MeshRenderer.h"
 
@@ -9,6 +10,7 @@ void RegisterRenderTypes() {
     // "Cube" reads as a box too, the name the physics module's primitive list uses.
     RegisterEnum<MeshShape>({{"Box", 0}, {"Sphere", 1}, {"Capsule", 2}, {"Cylinder", 3}, {"Quad", 4}, {"Plane", 5}, {"Cube", 0}});
     TypeOf<MeshMaterial>();
+    TypeOf<RenderTexture>();
     TypeOf<MeshRenderer>();
 }
 

@@ -1,5 +1,6 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/assets/RenderTexture.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraSystem.h"
 #include "engine/core/SceneObject.h"
@@ -164,7 +165,7 @@ bool Renderer::Init(std::string& error) {
     m_textures = std::make_unique<TextureCache>();
     m_textures->SetContentDirectory(m_options.contentDirectory);
     m_glyphs = std::make_unique<GlyphAtlas>();
-    m_painter = std::make_unique<UiPainter>(*m_textures, *m_glyphs);
+    m_painter = std::make_unique<UiPainter>(*m_textures, *m_glyphs, m_targets);
     return true;
 }
 
@@ -182,36 +183,13 @@ Renderer::~Renderer() {
     glDeleteProgram(m_sceneProgram);
     glDeleteProgram(m_spriteProgram);
     glDeleteProgram(m_maskProgram);
-    glDeleteFramebuffers(1, &m_framebuffer);
-    glDeleteTextures(1, &m_colorTexture);
-    glDeleteRenderbuffers(1, &m_depthBuffer);
+    m_frame.Release();
+    m_targets = {};
 }
 
 void Renderer::SetContentDirectory(const std::filesystem::path& directory) {
     m_options.contentDirectory = directory;
     if (m_textures) m_textures->SetContentDirectory(directory);
-}
-
-void Renderer::EnsureTarget(int width, int height) {
-    if (width == m_width && height == m_height && m_framebuffer != 0) return;
-    glDeleteFramebuffers(1, &m_framebuffer);
-    glDeleteTextures(1, &m_colorTexture);
-    glDeleteRenderbuffers(1, &m_depthBuffer);
-    m_width = width;
-    m_height = height;
-    glGenTextures(1, &m_colorTexture);
-    glBindTexture(GL_TEXTURE_2D, m_colorTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glGenRenderbuffers(1, &m_depthBuffer);
-    glBindRenderbuffer(GL_RENDERBUFFER, m_depthBuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-    glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    glGenFramebuffers(1, &m_framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_colorTexture, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_depthBuffer);
 }
 
 void Renderer::MakeGpuScene(GpuScene& scene) {
@@ -250,10 +228,11 @@ void Renderer::Upload(const SceneGeometry& geometry, GpuScene& scene, GLenum usa
     ++m_stats.sceneUploads;
 }
 
-std::vector<Camera*> Renderer::BaseCameras(World& world) const {
+std::vector<Camera*> Renderer::BaseCameras(World& world, bool textureCameras) const {
     std::vector<Camera*> bases;
-    auto consider = [&bases](Camera* camera) {
-        if (camera->IsActiveAndEnabled() && camera->m_RenderType == CameraRenderType::Base && !camera->m_TargetTexture)
+    auto consider = [&bases, textureCameras](Camera* camera) {
+        if (camera->IsActiveAndEnabled() && camera->m_RenderType == CameraRenderType::Base &&
+            (camera->TargetTexture() != nullptr) == textureCameras)
             bases.push_back(camera);
     };
     if (const CameraSystem* cameras = world.GetSystem<CameraSystem>())
@@ -269,27 +248,29 @@ void Renderer::RenderWorld(World& world, int width, int height) {
     height = std::max(height, 1);
     GlStateScope scope;
     m_stats = {};
-    EnsureTarget(width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
-    glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
-    const Color& clear = m_options.clearColor;
-    glClearColor(clear.r, clear.g, clear.b, clear.a);
     glClearDepth(1.0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     const SceneCache::Changes changes = m_scene.Refresh(world, m_options.scene);
     if (changes.staticPart) Upload(m_scene.StaticPart(), m_staticScene, GL_STATIC_DRAW);
     if (changes.dynamicPart) Upload(m_scene.DynamicPart(), m_dynamicScene, GL_STREAM_DRAW);
     m_stats.primitives = m_scene.PrimitiveCount();
 
-    const std::vector<Camera*> bases = BaseCameras(world);
+    DrawTextureCameras(world);
+
+    m_frame.Ensure(width, height, false);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_frame.Framebuffer());
+    glViewport(0, 0, width, height);
+    const Color& clear = m_options.clearColor;
+    glClearColor(clear.r, clear.g, clear.b, clear.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const std::vector<Camera*> bases = BaseCameras(world, false);
     for (std::size_t i = 0; i < bases.size(); ++i) {
-        DrawCamera(world, *bases[i], i > 0);
+        DrawCamera(world, *bases[i], width, height, i > 0);
         for (Camera* overlay : bases[i]->Stack())
-            if (overlay->IsActiveAndEnabled()) DrawCamera(world, *overlay, true);
+            if (overlay->IsActiveAndEnabled()) DrawCamera(world, *overlay, width, height, true);
     }
 
     glViewport(0, 0, width, height);
@@ -301,13 +282,40 @@ void Renderer::RenderWorld(World& world, int width, int height) {
     DrawSprites(m_batch, pixels, false);
 }
 
-void Renderer::DrawCamera(World& world, Camera& camera, bool clearDepth) {
+void Renderer::DrawTextureCameras(World& world) {
+    m_targets.Prune();
+    // Several cameras may share a texture: the first of the frame clears it, the others draw over it.
+    std::vector<const RenderTexture*> cleared;
+    for (Camera* camera : BaseCameras(world, true)) {
+        RenderTexture& texture = *camera->TargetTexture();
+        RenderTarget& target = m_targets.For(texture);
+        glBindFramebuffer(GL_FRAMEBUFFER, target.Framebuffer());
+        const bool first = std::find(cleared.begin(), cleared.end(), &texture) == cleared.end();
+        if (first) {
+            cleared.push_back(&texture);
+            glViewport(0, 0, target.Width(), target.Height());
+            const Color& clear = texture.ClearColor();
+            glClearColor(clear.r, clear.g, clear.b, clear.a);
+            glDepthMask(GL_TRUE);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
+        m_stats.textureCameras += 1;
+        DrawCamera(world, *camera, target.Width(), target.Height(), !first);
+        for (Camera* overlay : camera->Stack())
+            if (overlay->IsActiveAndEnabled()) {
+                m_stats.textureCameras += 1;
+                DrawCamera(world, *overlay, target.Width(), target.Height(), true);
+            }
+    }
+}
+
+void Renderer::DrawCamera(World& world, Camera& camera, int width, int height, bool clearDepth) {
     ++m_stats.cameras;
     const Vec4 r = camera.m_ViewportRect;
-    const int x = static_cast<int>(std::lround(r.x * static_cast<float>(m_width)));
-    const int y = static_cast<int>(std::lround(r.y * static_cast<float>(m_height)));
-    const int w = std::max(1, static_cast<int>(std::lround(r.z * static_cast<float>(m_width))));
-    const int h = std::max(1, static_cast<int>(std::lround(r.w * static_cast<float>(m_height))));
+    const int x = static_cast<int>(std::lround(r.x * static_cast<float>(width)));
+    const int y = static_cast<int>(std::lround(r.y * static_cast<float>(height)));
+    const int w = std::max(1, static_cast<int>(std::lround(r.z * static_cast<float>(width))));
+    const int h = std::max(1, static_cast<int>(std::lround(r.w * static_cast<float>(height))));
     glViewport(x, y, w, h);
     if (clearDepth) {
         glEnable(GL_SCISSOR_TEST);
@@ -342,7 +350,7 @@ void Renderer::DrawCamera(World& world, Camera& camera, bool clearDepth) {
     glBindVertexArray(0);
 
     m_batch.Clear();
-    BuildWorldCanvases(world, camera, m_batch);
+    BuildWorldCanvases(world, camera, Vec2(static_cast<float>(width), static_cast<float>(height)), m_batch);
     BuildBillboards(world, camera, m_batch);
     DrawSprites(m_batch, viewProjection, true);
 }
@@ -462,10 +470,9 @@ void Renderer::BuildBillboards(World& world, const Camera& camera, SpriteBatch& 
     }
 }
 
-void Renderer::BuildWorldCanvases(World& world, const Camera& camera, SpriteBatch& batch) {
+void Renderer::BuildWorldCanvases(World& world, const Camera& camera, Vec2 screen, SpriteBatch& batch) {
     const UISystem* ui = world.GetSystem<UISystem>();
     if (ui == nullptr) return;
-    const Vec2 screen(static_cast<float>(m_width), static_cast<float>(m_height));
     for (const UiDrawItem& item : ui->DrawList()) {
         if (item.rootCanvas == nullptr || item.rootCanvas->GetRenderMode() != RenderMode::WorldSpace) continue;
         if (!InMask(camera.m_CullingMask, item.rootCanvas->GetObject().Layer())) continue;
@@ -477,7 +484,7 @@ void Renderer::BuildWorldCanvases(World& world, const Camera& camera, SpriteBatc
 void Renderer::BuildScreenUi(World& world, SpriteBatch& batch) {
     const UISystem* ui = world.GetSystem<UISystem>();
     if (ui == nullptr) return;
-    const Vec2 screen(static_cast<float>(m_width), static_cast<float>(m_height));
+    const Vec2 screen(static_cast<float>(m_frame.Width()), static_cast<float>(m_frame.Height()));
     for (const UiDrawItem& item : ui->DrawList()) {
         if (item.rootCanvas != nullptr && item.rootCanvas->GetRenderMode() == RenderMode::WorldSpace) continue;
         m_painter->DrawItem(batch, item, screen, true);
@@ -513,15 +520,16 @@ void Renderer::BuildFloatingNumbers(World& world, SpriteBatch& batch) {
 }
 
 void Renderer::Present(int width, int height) {
-    if (m_framebuffer == 0) return;
+    if (!m_frame.Valid()) return;
     GlStateScope scope;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_framebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_frame.Framebuffer());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    glBlitFramebuffer(0, 0, m_width, m_height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, m_width == width && m_height == height ? GL_NEAREST : GL_LINEAR);
+    const int w = m_frame.Width(), h = m_frame.Height();
+    glBlitFramebuffer(0, 0, w, h, 0, 0, width, height, GL_COLOR_BUFFER_BIT, w == width && h == height ? GL_NEAREST : GL_LINEAR);
 }
 
 CapturedFrame Renderer::CaptureWindow(int width, int height) {
@@ -538,15 +546,15 @@ CapturedFrame Renderer::CaptureWindow(int width, int height) {
 }
 
 std::optional<CapturedFrame> Renderer::Capture() const {
-    if (m_framebuffer == 0) return std::nullopt;
+    if (!m_frame.Valid()) return std::nullopt;
     GlStateScope scope;
     CapturedFrame frame;
-    frame.width = m_width;
-    frame.height = m_height;
-    frame.rgb.resize(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height) * 3u);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_framebuffer);
+    frame.width = m_frame.Width();
+    frame.height = m_frame.Height();
+    frame.rgb.resize(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height) * 3u);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_frame.Framebuffer());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, m_width, m_height, GL_RGB, GL_UNSIGNED_BYTE, frame.rgb.data());
+    glReadPixels(0, 0, frame.width, frame.height, GL_RGB, GL_UNSIGNED_BYTE, frame.rgb.data());
     return frame;
 }
 

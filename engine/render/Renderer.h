@@ -2,12 +2,14 @@
 // Renderer: draws a world's frame with OpenGL 3.3 core into its own frame target (so a hidden window or
 // a screenshot reads back the same pixels), then shows it on the window.
 //
-// A frame: every enabled base camera in depth order, each followed by its overlay stack: the scene's
+// A frame: first every enabled camera that draws into a render texture (so the UI shows this frame's
+// picture), then every enabled base camera in depth order, each followed by its overlay stack: the scene's
 // primitives in the camera's culling mask (flat shaded; the geometry is kept between frames, see
 // SceneCache: still objects are uploaded once), world-space canvases, particles and trails;
 // then floating numbers through the main camera; then the screen-space UI from the UI system's draw list.
 // Needs a current GL 3.3 context when made, used and destroyed.
 #include "engine/base/Math.h"
+#include "engine/render/RenderTargets.h"
 #include "engine/render/SceneCache.h"
 #include "engine/render/SceneGeometry.h"
 #include "engine/render/SpriteBatch.h"
@@ -37,6 +39,7 @@ struct RenderStats {
     std::size_t widgets = 0;     // UI graphics drawn
     std::size_t drawCalls = 0;
     std::size_t cameras = 0;
+    std::size_t textureCameras = 0;  // of the cameras, those that drew into a render texture
     std::size_t sceneUploads = 0;  // scene parts sent to the GPU this frame (static, dynamic)
 };
 
@@ -74,6 +77,7 @@ public:
     static CapturedFrame CaptureWindow(int width, int height);
     const RenderStats& Stats() const { return m_stats; }
     const SceneCache& Scene() const { return m_scene; }
+    const RenderTargets& Targets() const { return m_targets; }
 
 private:
     struct LayerRange {
@@ -89,22 +93,24 @@ private:
 
     Renderer() = default;
     bool Init(std::string& error);
-    void EnsureTarget(int width, int height);
-    void DrawCamera(World& world, Camera& camera, bool clearDepth);
+    void DrawTextureCameras(World& world);
+    // Draws one camera into the bound target of `width` × `height` pixels.
+    void DrawCamera(World& world, Camera& camera, int width, int height, bool clearDepth);
     void DrawLayers(const LayerRange* ranges, std::uint32_t mask);
     void MakeGpuScene(GpuScene& scene);
     void Upload(const SceneGeometry& geometry, GpuScene& scene, GLenum usage);
-    std::vector<Camera*> BaseCameras(World& world) const;
+    // Enabled base cameras in depth order: those drawing to the screen, or those drawing into a texture.
+    std::vector<Camera*> BaseCameras(World& world, bool textureCameras) const;
     void DrawSprites(const SpriteBatch& batch, const Mat4& matrix, bool depthTest);
     void BuildBillboards(World& world, const Camera& camera, SpriteBatch& batch);
-    void BuildWorldCanvases(World& world, const Camera& camera, SpriteBatch& batch);
+    void BuildWorldCanvases(World& world, const Camera& camera, Vec2 screen, SpriteBatch& batch);
     void BuildFloatingNumbers(World& world, SpriteBatch& batch);
     void BuildScreenUi(World& world, SpriteBatch& batch);
 
     RendererOptions m_options;
     RenderStats m_stats;
-    int m_width = 0, m_height = 0;
-    GLuint m_framebuffer = 0, m_colorTexture = 0, m_depthBuffer = 0;
+    RenderTarget m_frame;
+    RenderTargets m_targets;
 
     GLuint m_sceneProgram = 0, m_spriteProgram = 0, m_maskProgram = 0;
     GLint m_sceneViewProjection = -1, m_sceneLight = -1, m_sceneUnlit = -1;

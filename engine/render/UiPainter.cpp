@@ -1,11 +1,13 @@
 #include "engine/render/UiPainter.h"
 
 #include "engine/render/GlyphAtlas.h"
+#include "engine/render/RenderTargets.h"
 #include "engine/render/SceneGeometry.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/UiGeometry.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Material.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 
@@ -60,6 +62,23 @@ void UiPainter::DrawItem(SpriteBatch& batch, const UiDrawItem& item, Vec2 screen
     if (item.graphic == nullptr) return;
     if (const auto* image = dynamic_cast<const Image*>(item.graphic)) DrawImage(batch, *image, item, screen, screenSpace);
     else if (const auto* text = dynamic_cast<const Text*>(item.graphic)) DrawText(batch, *text, item, screenSpace);
+    else if (const auto* raw = dynamic_cast<const RawImage*>(item.graphic)) DrawRawImage(batch, *raw, item, screenSpace);
+}
+
+void UiPainter::DrawRawImage(SpriteBatch& batch, const RawImage& image, const UiDrawItem& item, bool screenSpace) {
+    const GLuint texture = m_targets.ColorOf(image.Texture());
+    if (texture == 0 || item.color.a <= 0.0f) return;
+    BaseState(batch, item, screenSpace);
+    SpriteState state = batch.State();
+    state.texture = texture;
+    batch.SetState(state);
+    const Vec4& uv = image.UVRect();
+    const std::uint32_t color = PackColor(item.color);
+    const UiRect& r = item.rect;
+    auto vertex = [&](Vec2 corner) {
+        return SpriteVertex{ToWorld(item.localToWorld, r.Min() + corner * r.Size()), Vec2(uv.x, uv.y) + corner * Vec2(uv.z, uv.w), color};
+    };
+    batch.Quad(vertex({0, 0}), vertex({1, 0}), vertex({1, 1}), vertex({0, 1}));
 }
 
 void UiPainter::DrawImage(SpriteBatch& batch, const Image& image, const UiDrawItem& item, Vec2 screen, bool screenSpace) {

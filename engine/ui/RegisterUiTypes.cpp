@@ -5,6 +5,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -39,6 +40,7 @@ void RegisterUiTypes() {
     TypeOf<CanvasGroup>();
     TypeOf<Graphic>();
     TypeOf<Image>();
+    TypeOf<RawImage>();
     TypeOf<Text>();
     TypeOf<RectMask2D>();
     TypeOf<Selectable>();

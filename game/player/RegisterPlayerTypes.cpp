@@ -18,6 +18,7 @@
 #include "game/player/RotateOnShoot.h"
 #include "game/player/ScreenEdgeLook.h"
 #include "game/player/SelectionOutline.h"
+#include "game/player/ItemRotator.h"
 #include "game/player/WeaponPreview.h"
 #include "game/player/kit/RegisterKitTypes.h"
 
@@ -27,6 +28,7 @@ void RegisterPlayerTypes() {
     Tessaly::Brackwell::RegisterKitTypes();
     engine::TypeOf<WeaponOverride>();
     engine::TypeOf<UILoader>();
+    engine::TypeOf<ItemRotator>();
     engine::TypeOf<WeaponPreview>();
     engine::TypeOf<Utilities::QuaternionClamp>();
     engine::TypeOf<ScopeAimButton>();

@@ -10,6 +10,7 @@
 #include "engine/fx/ParticleSystem.h"
 #include "engine/ui/Text.h"
 #include "framework/VibrationController.h"
+#include "game/player/ItemRotator.h"
 #include "game/player/WeaponModelDownload.h"
 #include "game/player/kit/AttachmentBehaviours.h"
 #include "game/player/kit/Weapon.h"
@@ -121,7 +122,7 @@ engine::Routine WeaponPreview::PreviewRoutine(engine::Ref<Data::WeaponData> weap
     state = State::Loading;
 
     engine::Placement placement;
-    placement.parent = m_PreviewRotator.Get() ? m_PreviewRotator.Get() : &GetObject();
+    placement.parent = m_PreviewRotator ? &m_PreviewRotator->GetObject() : &GetObject();
     const engine::AsyncOperationHandle<engine::SceneObject> handle =
         engine::Assets(GetWorld()).InstantiateAsync(weapon ? weapon->WeaponRef.key : std::string(), placement);
     creation = handle;
@@ -143,7 +144,7 @@ engine::Routine WeaponPreview::PreviewRoutine(engine::Ref<Data::WeaponData> weap
     if (!m_IgnoreSetRotationAndPosition) {
         object->GetTransform().SetLocalEulerAngles(m_WeaponRotation);
         object->GetTransform().SetLocalPosition(weapon->PreviewOffset);
-        if (m_PreviewRotator) m_PreviewRotator->GetTransform().SetLocalRotation(engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+        if (m_PreviewRotator) m_PreviewRotator->Reset();
     }
     object->GetTransform().SetLocalScale(weapon->PreviewScale);
     SetShown(m_LoadingAnimation, false);
@@ -186,6 +187,7 @@ void WeaponPreview::ShowUpgradeEffects() {
     KorvaKit::Utilities::VibrationController::PlayMediumTrigger();
     if (!m_WeaponUpgradeSfx.empty())
         if (engine::Engine* current = engine::Engine::Current()) current->Audio().Play(m_WeaponUpgradeSfx, 1.0f);
+    if (m_PreviewRotator) m_PreviewRotator->Boost();
     if (m_UpgradeParticles) m_UpgradeParticles->Play();
 }
 

@@ -28,6 +28,7 @@ class Weapon;
 namespace Dorvane {
 
 class IDownloadJob;
+class ItemRotator;
 
 class WeaponPreview : public engine::Component {
     DORVANE_OBJECT(WeaponPreview, engine::Component)
@@ -45,8 +46,9 @@ public:
 
     engine::Ref<engine::Text> m_WeaponName;
     std::string m_WeaponUpgradeSfx;
-    // The turntable the weapon is created under.
-    engine::Ref<engine::SceneObject> m_PreviewRotator;
+    // The turntable the weapon is created under. A camera drawing it into a render texture, shown by a
+    // RawImage, puts it in the screen's UI (the weapon goes to the UI layer, kPreviewLayer).
+    engine::Ref<ItemRotator> m_PreviewRotator;
     engine::Vec3 m_WeaponRotation{0.0f};
     // The content label of the downloadable weapon models.
     engine::AssetReference m_DownloadJobKey;

@@ -1,3 +1,4 @@
+#include "engine/assets/RenderTexture.h"
 #include "engine/base/Random.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraBrain.h"
@@ -85,6 +86,30 @@ TEST_F(CameraFixture, ProjectionFollowsTheScreenAndTheLens) {
     engine::Vec4 clip = main->ProjectionMatrix() * main->ViewMatrix() * engine::Vec4(0, 0, 10, 1);
     EXPECT_NEAR(clip.x / clip.w, 0.0f, 1e-5f);
     EXPECT_GT(clip.w, 0.0f);
+}
+
+TEST_F(CameraFixture, ACameraDrawingIntoATextureTakesItsSizeAndForgetsItOnceGone) {
+    auto texture = std::make_unique<engine::RenderTexture>();
+    texture->SetSize(300, 100);
+    main->SetTargetTexture(texture.get());
+    EXPECT_NEAR(main->Aspect(), 3.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(main->PixelWidth(), 300.0f);
+    ExpectNear(main->WorldToScreenPoint({0, 0, 10}), {150, 50, 10}, 1e-3f);  // screen points are the texture's pixels
+    texture->SetSize(0, 1 << 20);
+    EXPECT_EQ(texture->Width(), 1);
+    EXPECT_EQ(texture->Height(), engine::RenderTexture::kMaxSize);
+    texture.reset();
+    EXPECT_EQ(main->TargetTexture(), nullptr);
+    EXPECT_NEAR(main->Aspect(), 1280.0f / 720.0f, 1e-5f) << "back to the screen";
+
+    engine::RenderTexture authored;
+    authored.m_Width = 0;
+    authored.m_Height = 5000;
+    std::vector<engine::ContentError> problems;
+    authored.CheckContent(problems);
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_EQ(problems[0].Field(), "m_Width");
+    EXPECT_EQ(problems[1].Field(), "m_Height");
 }
 
 TEST_F(CameraFixture, MainCameraIsTheEnabledTaggedOne) {

@@ -1,5 +1,6 @@
 // The renderer's pixels, drawn in this process into a hidden window's context. These need a display:
 // without one, RendererUnderVirtualDisplay runs this same program again under xvfb-run for them.
+#include "engine/assets/RenderTexture.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraSystem.h"
 #include "engine/core/World.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Material.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -255,6 +257,65 @@ TEST_F(RendererGl, WorldSpaceCanvasesAndParticlesDrawThroughTheCamera) {
     EXPECT_GT(spark.b, spark.r + 60);
 }
 
+TEST_F(RendererGl, ACameraDrawsIntoARenderTextureThatARawImageShows) {
+    // The main camera sees the backdrop only; the stand camera sees layer 5, where the red box sits.
+    Camera& main = MainCamera({0, 0, -5});
+    main.m_CullingMask = ~(1u << 5);
+    SceneObject& box = world->CreateObject("Box");
+    box.SetLayer(5);
+    box.GetTransform().SetPosition({0, 100, 0});
+    auto* mesh = box.AddComponent<MeshRenderer>();
+    mesh->SetColor({1, 0, 0, 1});
+    SceneObject& standEye = world->CreateObject("Stand Camera");
+    standEye.GetTransform().SetPosition({0, 100, -3});
+    auto* stand = standEye.AddComponent<Camera>();
+    stand->m_CullingMask = 1u << 5;
+    RenderTexture texture;
+    texture.SetSize(64, 32);  // twice as wide as high, as the image showing it
+    stand->SetTargetTexture(&texture);
+    EXPECT_FLOAT_EQ(stand->Aspect(), 2.0f);
+
+    SceneObject& canvas = Canvas();
+    Element(canvas, 0, 0, 100, 100).AddComponent<Image>()->SetColor({0, 0, 1, 1});  // the panel behind the picture
+    auto* picture = Element(canvas, 20, 20, 80, 40).AddComponent<RawImage>();
+    picture->SetTexture(&texture);
+    auto red = [this](int x, int y) {
+        const Rgb c = At(x, y);
+        return c.r > 120 && c.g < 40 && c.b < 40;  // shaded red
+    };
+    Draw();
+    EXPECT_TRUE(At(150, 50).Near(kWhite)) << "the main camera does not see the stand";
+    EXPECT_TRUE(red(60, 40)) << "the box in the middle of the picture";
+    EXPECT_FALSE(red(60, 52)) << "the picture keeps the box's shape: the texture's aspect is the image's";
+    EXPECT_TRUE(At(22, 22).Near({0, 0, 255})) << "the cleared texture lets the panel show through";
+    EXPECT_EQ(renderer->Stats().textureCameras, 1u);
+    EXPECT_EQ(renderer->Targets().Count(), 1u);
+
+    // The right half of the texture only: the box's middle moves to the image's left edge.
+    picture->SetUVRect({0.5f, 0.0f, 0.5f, 1.0f});
+    Draw();
+    EXPECT_TRUE(red(22, 40));
+    EXPECT_TRUE(At(97, 40).Near({0, 0, 255}));
+
+    // Without its texture the camera draws to the screen again.
+    stand->SetTargetTexture(nullptr);
+    Draw();
+    EXPECT_EQ(renderer->Stats().textureCameras, 0u);
+}
+
+TEST_F(RendererGl, ARenderTextureThatIsGoneFreesItsTarget) {
+    SceneObject& eye = world->CreateObject("Stand Camera");
+    auto* stand = eye.AddComponent<Camera>();
+    auto texture = std::make_unique<RenderTexture>();
+    stand->SetTargetTexture(texture.get());
+    Draw();
+    EXPECT_EQ(renderer->Targets().Count(), 1u);
+    texture.reset();
+    Draw();
+    EXPECT_EQ(renderer->Targets().Count(), 0u);
+    EXPECT_EQ(renderer->Stats().textureCameras, 0u);
+}
+
 TEST_F(RendererGl, LeavesTheGlStateAsItFoundIt) {
     SceneObject& canvas = Canvas();
     Element(canvas, 0, 0, 50, 50).AddComponent<Image>();
@@ -338,7 +399,7 @@ TEST(RendererUnderVirtualDisplay, RunsTheGlTests) {
     std::remove(log.c_str());
     EXPECT_EQ(status, 0) << output;
     EXPECT_EQ(output.find("[  SKIPPED ]"), std::string::npos) << output;
-    EXPECT_NE(output.find("[  PASSED  ] 9 tests"), std::string::npos) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 11 tests"), std::string::npos) << output;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "engine/fx/Outline.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Text.h"
+#include "game/player/ItemRotator.h"
 #include "game/player/WeaponModelDownload.h"
 #include "game/player/WeaponPreview.h"
 
@@ -38,7 +39,8 @@ protected:
         downloading = &world.CreateObject("Downloading", &root);
         failed = &world.CreateObject("Failed", &root);
         preview = root.AddComponent<WeaponPreview>();
-        preview->m_PreviewRotator = turntable;
+        rotator = turntable->AddComponent<Dorvane::ItemRotator>();
+        preview->m_PreviewRotator = rotator;
         preview->m_LoadingAnimation = loading;
         preview->m_DownloadingAnimation = downloading;
         preview->m_FailedWarning = failed;
@@ -57,6 +59,7 @@ protected:
 
     WeaponPreview* preview = nullptr;
     engine::SceneObject* turntable = nullptr;
+    Dorvane::ItemRotator* rotator = nullptr;
     engine::SceneObject* loading = nullptr;
     engine::SceneObject* downloading = nullptr;
     engine::SceneObject* failed = nullptr;
@@ -187,6 +190,38 @@ TEST_F(PreviewTest, ASkinTriedOnIsGoneAfterARefreshAndOutlinesFollowTheirKind) {
     EXPECT_EQ(turntable->Child(0)->FindChild("Muzzle_Suppressor")->GetComponent<engine::Outline>(), nullptr);
     preview->HideAllOutline();
     EXPECT_FALSE(redDot->GetComponent<engine::Outline>()->Enabled());
+}
+
+TEST_F(PreviewTest, TheTurntableSpinsStartsOverForEachWeaponAndSpeedsUpForAnUpgrade) {
+    auto yaw = [this] { return turntable->GetTransform().LocalEulerAngles().y; };
+    rotator->Speed = 90.0f;
+    rotator->m_BoostDuration = 0.5f;
+    h->StepSeconds(0.5);
+    EXPECT_NEAR(yaw(), 45.0f, 3.0f);
+    rotator->Pause = true;
+    h->StepSeconds(0.5);
+    EXPECT_NEAR(yaw(), 45.0f, 3.0f) << "paused";
+    rotator->Pause = false;
+
+    preview->Preview(&Data("Pistol_Warden"));
+    ASSERT_TRUE(RunUntilSettled());
+    EXPECT_LT(yaw(), 10.0f) << "a new weapon starts from the initial angle";
+
+    preview->ShowUpgradeEffects();
+    h->StepSeconds(0.3);
+    EXPECT_FLOAT_EQ(rotator->Speed, rotator->BoostSpeed);
+    preview->ShowUpgradeEffects();  // a second upgrade while boosted starts the boost over
+    h->StepSeconds(0.45);
+    EXPECT_FLOAT_EQ(rotator->Speed, rotator->BoostSpeed);
+    h->StepSeconds(0.5);
+    EXPECT_FLOAT_EQ(rotator->Speed, 90.0f) << "back to the speed it had";
+
+    // Putting it back during a boost leaves the boosted speed, as the boost stops where it is.
+    rotator->Boost();
+    h->StepSeconds(0.3);
+    rotator->Reset();
+    h->StepSeconds(1.0);
+    EXPECT_FLOAT_EQ(rotator->Speed, rotator->BoostSpeed);
 }
 
 }  // namespace
