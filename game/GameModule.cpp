@@ -24,6 +24,8 @@
 #include "game/services/SettingsUI.h"
 #include "game/ui/AutoShowReward.h"
 #include "game/ui/RegisterUiTypes.h"
+#include "game/ui/hud/MissionStartUI.h"
+#include "game/ui/hud/RegisterHudTypes.h"
 #include "game/ui/menu/RegisterMenuTypes.h"
 #include "game/ui/offers/RegisterOffersTypes.h"
 
@@ -47,6 +49,7 @@ void RegisterGameTypes() {
     RegisterGameUiTypes();
     RegisterMenuTypes();
     RegisterOffersTypes();
+    RegisterHudTypes();
 }
 
 namespace {
@@ -111,6 +114,8 @@ public:
         aimSensitivity = UI::SettingsUI::OnAimSensitivityChanged.Subscribe([](int value) { PlayerInputListener::AimSensitivity = value; });
         playLevel = options.playLevel;
         script = options.script;
+        // A player in the window starts each mission from its start panel; scripted runs start at once.
+        MissionStartUI::HoldsMissionStart = !options.headless && !options.autoplay && options.script.empty();
         // Autoplay: the scripted player plays the next mission the saved progress offers.
         autoplay = options.autoplay;
         if (autoplay && script.empty()) script = kKillAll;

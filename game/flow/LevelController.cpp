@@ -73,6 +73,12 @@ void LevelController::StartMission() {
     if (!_isAlerted) AudioManager::StartPlaylist(m_PreCombatPlaylist, 0.2f);
 }
 
+void LevelController::HoldAutoStart() {
+    m_AutoStartMission = false;
+    autoStart.Kill();
+    transitionIn.Reset();
+}
+
 void LevelController::TutorialMissionStarted() {
     if (missionStartRaised) return;
     isMissionStarted = true;

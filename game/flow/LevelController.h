@@ -61,6 +61,8 @@ public:
     std::optional<FailedType> LastFailedType() const { return lastFailedType; }
 
     void StartMission();
+    // A panel that starts the mission itself (the mission-start panel) holds the automatic start back.
+    void HoldAutoStart();
     void TutorialMissionStarted();
     void TutorialMissionComplete(int playTime);
     void MissionComplete();
