@@ -34,11 +34,13 @@ std::filesystem::path SourceRoot(const RemoteBundle& bundle, const std::filesyst
     return source.is_absolute() ? source : contentFolder / source;
 }
 
-std::vector<std::string> BundleFiles(const RemoteBundle& bundle, const ContentCatalog& catalog) {
-    std::vector<std::string> files;
+// One entry per file (the first key that lists it).
+std::vector<const CatalogEntry*> BundleFiles(const RemoteBundle& bundle, const ContentCatalog& catalog) {
+    std::vector<const CatalogEntry*> files;
     for (const std::string& key : bundle.keys)
         if (const CatalogEntry* entry = catalog.Find(key))
-            if (std::find(files.begin(), files.end(), entry->file) == files.end()) files.push_back(entry->file);
+            if (std::none_of(files.begin(), files.end(), [entry](const CatalogEntry* e) { return e->file == entry->file; }))
+                files.push_back(entry);
     return files;
 }
 
@@ -90,9 +92,9 @@ std::uint64_t BundleDownloads::DownloadSize(const RemoteBundle& bundle, const Co
     if (IsCached(bundle) || bundle.IsUrl()) return 0;
     std::uint64_t total = 0;
     const auto root = SourceRoot(bundle, contentFolder);
-    for (const std::string& file : BundleFiles(bundle, catalog)) {
+    for (const CatalogEntry* entry : BundleFiles(bundle, catalog)) {
         std::error_code ec;
-        const auto size = std::filesystem::file_size(root / file, ec);
+        const auto size = std::filesystem::file_size(root / entry->file, ec);
         if (!ec) total += size;
     }
     return total;
@@ -115,7 +117,8 @@ std::shared_ptr<DownloadJob> BundleDownloads::Start(const RemoteBundle& bundle, 
         return job;
     }
     const auto root = SourceRoot(bundle, contentFolder);
-    for (const std::string& file : BundleFiles(bundle, catalog)) job->files.push_back({file, root / file, 0});
+    for (const CatalogEntry* entry : BundleFiles(bundle, catalog))
+        job->files.push_back({entry->file, root / entry->file, 0, entry->key, entry->size, entry->sha256});
     job->filesTotal = job->files.size();
     if (bundle.IsUrl()) {
         job->url = bundle.source;
@@ -176,12 +179,15 @@ void BundleDownloads::StepFolder(DownloadJob& job, std::size_t& budget) {
             job.out.open(target, std::ios::binary | std::ios::trunc);
             if (!job.out) return Fail(job, "cannot write " + target.generic_string());
             job.fileBytesDone = 0;
+            job.fileHash = Sha256();
         }
         const std::uint64_t remaining = file.size - job.fileBytesDone;
         if (remaining == 0) {
             job.in.close();
             job.out.close();
             if (job.out.fail()) return Fail(job, "cannot write " + (job.partial / file.relative).generic_string());
+            if (auto mismatch = Mismatch(job, file, job.fileBytesDone, job.fileHash.FinishHex()); !mismatch.empty())
+                return Fail(job, std::move(mismatch), true);
             ++job.filesDone;
             continue;
         }
@@ -191,6 +197,7 @@ void BundleDownloads::StepFolder(DownloadJob& job, std::size_t& budget) {
         job.in.read(buffer.data(), static_cast<std::streamsize>(chunk));
         const auto got = job.in.gcount();
         if (got <= 0) return Fail(job, file.source.generic_string() + " ended before its size");
+        job.fileHash.Update(buffer.data(), static_cast<std::size_t>(got));
         job.out.write(buffer.data(), got);
         if (!job.out) return Fail(job, "cannot write " + (job.partial / file.relative).generic_string());
         job.fileBytesDone += static_cast<std::uint64_t>(got);
@@ -205,8 +212,13 @@ void BundleDownloads::StepUrl(DownloadJob& job, const std::shared_ptr<DownloadJo
     lastWeb = web;
     if (job.answered) {
         job.answered = false;
-        const std::string& relative = job.files[job.filesDone].relative;
+        const DownloadJob::File& file = job.files[job.filesDone];
+        const std::string& relative = file.relative;
         if (!job.answerOk) return Fail(job, "download of " + job.url + "/" + relative + " failed: " + job.answerError);
+        if (auto mismatch = Mismatch(job, file, job.answerBody.size(), Sha256::Hex(job.answerBody)); !mismatch.empty()) {
+            job.answerBody.clear();
+            return Fail(job, std::move(mismatch), true);
+        }
         const auto target = job.partial / relative;
         std::error_code ec;
         std::filesystem::create_directories(target.parent_path(), ec);
@@ -249,14 +261,28 @@ void BundleDownloads::Finish(DownloadJob& job) {
     job.bytesTotal = std::max(job.bytesTotal, job.bytesDone);
 }
 
-void BundleDownloads::Fail(DownloadJob& job, std::string error) {
+void BundleDownloads::Fail(DownloadJob& job, std::string error, bool dropCachedCopy) {
     job.in.close();
     job.out.close();
     job.state = BundleState::Failed;
     job.error = std::move(error);
     std::error_code ec;
     if (!job.partial.empty()) std::filesystem::remove_all(job.partial, ec);
+    if (dropCachedCopy && !job.final.empty()) std::filesystem::remove_all(job.final, ec);
     log::Warning("content download failed: {}", job.error);
+}
+
+std::string BundleDownloads::Mismatch(const DownloadJob& job, const DownloadJob::File& file, std::uint64_t size,
+                                      const std::string& sha256) {
+    const std::string where = "bundle \"" + job.label + "\": " + file.relative + " does not match " + ContentCatalog::kFileName +
+                              " entries/" + file.key + " field ";
+    if (!file.expectedSize || *file.expectedSize != size)
+        return where + "\"size\": " + std::to_string(size) + " bytes arrived, " +
+               (file.expectedSize ? std::to_string(*file.expectedSize) + " are listed" : std::string("none is listed"));
+    if (file.expectedSha256.empty() || file.expectedSha256 != sha256)
+        return where + "\"sha256\": " + sha256 + " arrived, " +
+               (file.expectedSha256.empty() ? std::string("none is listed") : file.expectedSha256 + " is listed");
+    return {};
 }
 
 bool BundleDownloads::Clear(const RemoteBundle& bundle) {

@@ -3,14 +3,18 @@
 // progress can be seen) or from an http(s) URL through the web client, and the cache they land in.
 // A bundle's files are the files of its label's catalogue entries. A download writes into
 // <cache>/<label>.partial and becomes the bundle's cached copy only once every file is in, with a
-// marker holding the catalogue's version, so an interrupted or outdated copy never counts.
+// marker holding the catalogue's version, so an interrupted or outdated copy never counts. Every file
+// must match the size and SHA-256 its catalogue entry lists: a download with one file that differs
+// fails as a whole and leaves nothing in the cache.
 #include "engine/assets/ContentCatalog.h"
+#include "engine/assets/Sha256.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +44,9 @@ private:
         std::string relative;
         std::filesystem::path source;
         std::uint64_t size = 0;
+        std::string key;  // the catalogue entry that lists the file
+        std::optional<std::uint64_t> expectedSize;
+        std::string expectedSha256;
     };
     std::vector<File> files;
     std::filesystem::path partial;
@@ -49,6 +56,7 @@ private:
     std::ifstream in;
     std::ofstream out;
     std::uint64_t fileBytesDone = 0;
+    Sha256 fileHash;
     std::uint64_t request = 0;
     bool answered = false;
     bool answerOk = false;
@@ -85,7 +93,10 @@ private:
     void StepFolder(DownloadJob& job, std::size_t& budget);
     void StepUrl(DownloadJob& job, const std::shared_ptr<DownloadJob>& self, device::WebClient* web, double timeout);
     void Finish(DownloadJob& job);
-    void Fail(DownloadJob& job, std::string error);
+    // A file that differs from the catalogue also takes any older cached copy with it.
+    void Fail(DownloadJob& job, std::string error, bool dropCachedCopy = false);
+    // Empty when the file matches its catalogue entry; otherwise what differs.
+    static std::string Mismatch(const DownloadJob& job, const DownloadJob::File& file, std::uint64_t size, const std::string& sha256);
 
     std::filesystem::path contentFolder;
     std::filesystem::path cacheFolder;

@@ -1,7 +1,10 @@
 #include "engine/assets/ContentCatalog.h"
 
 #include "engine/assets/JsonFile.h"
+#include "engine/assets/Sha256.h"
 
+#include <algorithm>
+#include <cctype>
 
 namespace engine {
 namespace {
@@ -79,7 +82,8 @@ ContentCatalog ContentCatalog::Load(const std::filesystem::path& contentFolder, 
                 entry.key = it.key();
                 bool sound = true;
                 for (auto field = node.begin(); field != node.end(); ++field)
-                    if (field.key() != "file" && field.key() != "kind" && !field.key().starts_with("$")) {
+                    if (field.key() != "file" && field.key() != "kind" && field.key() != "size" && field.key() != "sha256" &&
+                        !field.key().starts_with("$")) {
                         problem(path, field.key(), "unknown field");
                         sound = false;
                     }
@@ -101,6 +105,24 @@ ContentCatalog ContentCatalog::Load(const std::filesystem::path& contentFolder, 
                 } else if (entry.kind == ContentKind::Scene && !EndsWith(entry.file, ".scene.json")) {
                     problem(path, "file", "a scene file must end in .scene.json");
                     sound = false;
+                }
+                if (auto size = node.find("size"); size != node.end()) {
+                    if (!size->is_number_unsigned()) {
+                        problem(path, "size", "expected the file's size in bytes (a whole number, 0 or more)");
+                        sound = false;
+                    } else {
+                        entry.size = size->get<std::uint64_t>();
+                    }
+                }
+                if (auto digest = node.find("sha256"); digest != node.end()) {
+                    if (!digest->is_string() || !Sha256::IsHexDigest(digest->get<std::string>())) {
+                        problem(path, "sha256", "expected the file's SHA-256 as 64 hex digits");
+                        sound = false;
+                    } else {
+                        entry.sha256 = digest->get<std::string>();
+                        std::transform(entry.sha256.begin(), entry.sha256.end(), entry.sha256.begin(),
+                                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+                    }
                 }
                 if (!sound) continue;
                 catalog.entryIndex[entry.key] = catalog.entries.size();
@@ -192,6 +214,20 @@ ContentCatalog ContentCatalog::Load(const std::filesystem::path& contentFolder, 
                     CatalogEntry& entry = catalog.entries[catalog.entryIndex.find(key)->second];
                     if (!entry.bundle.empty()) {
                         problem(path, "", "key \"" + key + "\" is already in bundle \"" + entry.bundle + "\"");
+                        sound = false;
+                    }
+                }
+                // Downloaded files are only kept when they match what was published.
+                for (const std::string& key : bundle.keys) {
+                    const CatalogEntry& entry = catalog.entries[catalog.entryIndex.find(key)->second];
+                    const std::string why = "missing: \"" + key + "\" is in bundle \"" + bundle.label +
+                                            "\", whose files are checked against their size and SHA-256";
+                    if (!entry.size) {
+                        problem("entries/" + key, "size", why);
+                        sound = false;
+                    }
+                    if (entry.sha256.empty()) {
+                        problem("entries/" + key, "sha256", why);
                         sound = false;
                     }
                 }

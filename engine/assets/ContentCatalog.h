@@ -3,14 +3,20 @@
 // labels that group keys, and remote bundles (a label whose files are downloaded before they load).
 //
 //   {
-//     "entries": { "Weapon_Pistol": { "file": "templates/Weapon_Pistol.json", "kind": "template" } },
+//     "entries": { "Weapon_Pistol": { "file": "templates/Weapon_Pistol.json", "kind": "template",
+//                                     "size": 812, "sha256": "9f2c..." } },
 //     "labels":  { "weapons": ["Weapon_Pistol"] },
 //     "bundles": { "weapons": { "source": "remote/weapons", "startLevel": 3, "version": "1" } }
 //   }
+//
+// A file of a remote bundle must list its size and SHA-256: a download is only kept when every file
+// matches them.
 #include "engine/reflect/ContentError.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +31,8 @@ struct CatalogEntry {
     std::string file;    // relative to the content folder, or to the bundle's root for bundled entries
     ContentKind kind = ContentKind::Template;
     std::string bundle;  // label of the remote bundle that holds the file; empty when it ships with the game
+    std::optional<std::uint64_t> size;  // bytes, as published with the bundle
+    std::string sha256;                 // lower-case hex; empty when not listed
 };
 
 struct RemoteBundle {

@@ -20,7 +20,8 @@ TEST_F(Validate, ReportsEveryProblemOfThePackWithoutRunningAHook) {
     Write("catalog.json", R"({
       "entries": {"Boot": {"file": "scenes/Boot.scene.json", "kind": "scene"},
                   "Lost": {"file": "templates/Lost.json", "kind": "template"},
-                  "Weapon_Rifle": {"file": "templates/Weapon_Rifle.json", "kind": "template"}},
+                  "Weapon_Rifle": {"file": "templates/Weapon_Rifle.json", "kind": "template", "size": 67,
+                                   "sha256": "016a31a6c0bc8fa8e4c7456575a7616ea627fbceca2daa176f5f19893c8db5fc"}},
       "labels": {"weapons": ["Weapon_Rifle"], "extras": ["Ghost"]},
       "bundles": {"weapons": {"source": "remote/weapons"}}})");
     Write("scenes/Boot.scene.json", R"({"objects": [{"name": "Init", "components": [{"$type": "Journal", "m_Health": "hp"}]},
