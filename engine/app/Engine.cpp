@@ -1,5 +1,9 @@
 #include "engine/app/Engine.h"
 
+#include <unistd.h>
+
+#include <atomic>
+
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/RegisterAnimTypes.h"
 #include "engine/assets/AssetSystem.h"
@@ -87,7 +91,15 @@ Engine::Engine(EngineConfig config) : m_config(std::move(config)) {
     m_world->AddSystem<InputSystem>(*m_world);
     AssetSettings assets;
     assets.contentFolder = m_config.contentDir;
-    if (!m_config.inMemoryPrefs) assets.cacheFolder = m_config.dataDir / "content-cache";
+    if (!m_config.inMemoryPrefs) {
+        assets.cacheFolder = m_config.dataDir / "content-cache";
+    } else {
+        // Nothing of an in-memory run may reach the player's own cache, nor another run's.
+        static std::atomic<int> runs{0};
+        m_scratchCache = std::filesystem::temp_directory_path() /
+                         ("dorvane-cache-" + std::to_string(getpid()) + "-" + std::to_string(runs.fetch_add(1)));
+        assets.cacheFolder = m_scratchCache;
+    }
     assets.webClient = m_services->web.get();
     m_assets = &m_world->AddSystem<AssetSystem>(*m_world, assets);
     m_world->AddSystem<PhysicsWorld>(*m_world);
@@ -109,6 +121,10 @@ Engine::Engine(EngineConfig config) : m_config(std::move(config)) {
 Engine::~Engine() {
     m_world.reset();
     m_audioBackend.reset();
+    if (!m_scratchCache.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(m_scratchCache, ec);
+    }
     PlayerPrefs::Flush();
     PlayerPrefs::SetStore(nullptr);
     if (device::Current() == m_services.get()) device::SetCurrent(nullptr);

@@ -69,6 +69,7 @@ private:
     std::unique_ptr<device::RecordingServices> m_recording;
     std::unique_ptr<AudioEngine> m_audio;
     std::unique_ptr<AudioBackend> m_audioBackend;
+    std::filesystem::path m_scratchCache;  // in-memory runs: downloads land here and go with the engine
     std::unique_ptr<World> m_world;
     AssetSystem* m_assets = nullptr;  // owned by the world
     std::int64_t m_frames = 0;

@@ -60,6 +60,8 @@ void Design(const std::string& text, double value) { KorvaAnalytics::TrackDesign
 
 void AnalyticsController::SetLevelSource(IAnalyticsLevelSource* source) { g_levelSource = source; }
 
+const IAnalyticsLevelSource* AnalyticsController::LevelSource() { return g_levelSource; }
+
 void AnalyticsController::RemoveLevelSource(const IAnalyticsLevelSource* source) {
     if (g_levelSource == source) g_levelSource = nullptr;
 }

@@ -53,6 +53,7 @@ public:
     // The level flow registers itself here; without it L and R read 0.
     static void SetLevelSource(IAnalyticsLevelSource* source);
     static void RemoveLevelSource(const IAnalyticsLevelSource* source);
+    static const IAnalyticsLevelSource* LevelSource();
 
     static std::string FailedTypeName(FailedType type);
     static std::string TrackedButtonName(TrackedButtons button);

@@ -1,6 +1,7 @@
 #include "game/services/RegisterServicesTypes.h"
 
 #include "game/services/AdManager.h"
+#include "game/services/ContentDownloadManager.h"
 #include "game/services/AndroidNotificationController.h"
 #include "game/services/AnalyticsController.h"
 #include "game/services/AudioManager.h"
@@ -28,6 +29,10 @@ void RegisterServicesTypes() {
     engine::TypeOf<UI::SettingsUI>();
     engine::TypeOf<AndroidNotificationController>();
     engine::TypeOf<Utilities::NetworkReachability>();
+    engine::RegisterEnum<Controllers::DownloadJobStatus>({{"None", 0}, {"Downloading", 1}, {"Downloaded", 2}, {"Failed", 3}});
+    engine::TypeOf<Controllers::AddressableDownloadJobKey>();
+    engine::TypeOf<Controllers::AddressableDownloadJob>();
+    engine::TypeOf<Controllers::ContentDownloadManager>();
 }
 
 }  // namespace Dorvane
