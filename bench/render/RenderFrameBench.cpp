@@ -10,6 +10,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/GlWindow.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
@@ -33,7 +34,7 @@ using namespace engine;
 constexpr int kWidth = 540, kHeight = 960;
 
 struct BusyScreen {
-    BusyScreen(int primitives, int widgets) {
+    BusyScreen(int primitives, int widgets, bool lit) {
         world.CreateScene("Bench");
         world.AddSystem<PhysicsWorld>(world);
         CameraSystem::Install(world).SetScreenSize(kWidth, kHeight);
@@ -79,8 +80,27 @@ struct BusyScreen {
                 }
             }
         }
+        if (lit) {
+            // A mission's lights: a sun with soft shadows and the sky's ambient light; one prop moves
+            // each frame, so the sun's shadow map is drawn again every frame.
+            SceneObject& sun = world.CreateObject("Sun");
+            sun.GetTransform().SetEulerAngles({50, 30, 0});
+            auto* light = sun.AddComponent<Light>();
+            light->m_Intensity = 0.62f;
+            light->SetShadows(LightShadows::Soft);
+            auto* ambient = world.CreateObject("Ambient Light").AddComponent<Light>();
+            ambient->m_Type = LightType::Ambient;
+            ambient->m_Intensity = 0.5f;
+            mover = &world.CreateObject("Mover");
+            mover->AddComponent<BoxCollider>()->SetSize({1, 1, 1});
+        }
         world.Frame(1.0 / 60.0);  // layout and the draw list
     }
+    void Step() {
+        if (mover) mover->GetTransform().SetPosition({static_cast<float>(++frame % 10), 0.5f, 2.0f});
+    }
+    SceneObject* mover = nullptr;
+    int frame = 0;
     World world;
     UISystem* ui = nullptr;
 };
@@ -102,26 +122,29 @@ void BM_DrawnFrame(benchmark::State& state) {
         return;
     }
     {
-        BusyScreen screen(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+        BusyScreen screen(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), state.range(2) != 0);
         for (auto _ : state) {
+            screen.Step();
             renderer->RenderWorld(screen.world, kWidth, kHeight);
             glFinish();  // the software rasteriser's work belongs to the frame
         }
         state.counters["primitives"] = static_cast<double>(renderer->Stats().primitives);
         state.counters["widgets"] = static_cast<double>(renderer->Stats().widgets);
         state.counters["drawCalls"] = static_cast<double>(renderer->Stats().drawCalls);
+        state.counters["shadowMaps"] = static_cast<double>(renderer->Stats().shadowMaps);
         state.SetLabel(window->Description());
     }
     renderer.reset();
 }
-BENCHMARK(BM_DrawnFrame)->Args({500, 300})->Args({100, 50})->Unit(benchmark::kMillisecond);
+// The third argument lights the screen with a sun casting soft shadows and an ambient light.
+BENCHMARK(BM_DrawnFrame)->Args({500, 300, 0})->Args({100, 50, 0})->Args({500, 300, 1})->Args({100, 50, 1})->Unit(benchmark::kMillisecond);
 
 // The scene pass's CPU side without a display, on the same busy screen with one prop moving: every
 // primitive gathered and rebuilt from a walk of the world each frame (what the renderer did), against
 // the kept geometry (only the mover is rebuilt). The upload followed the same split: all of it each
 // frame before, the dynamic part alone now.
 void BM_SceneGeometryEveryFrame(benchmark::State& state) {
-    BusyScreen screen(static_cast<int>(state.range(0)), 0);
+    BusyScreen screen(static_cast<int>(state.range(0)), 0, false);
     render::SceneGeometry geometry;
     Transform& mover = screen.world.FindObjectOfType<MeshRenderer>()->GetTransform();
     float y = 0.0f;
@@ -134,7 +157,7 @@ void BM_SceneGeometryEveryFrame(benchmark::State& state) {
 BENCHMARK(BM_SceneGeometryEveryFrame)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 void BM_SceneGeometryKept(benchmark::State& state) {
-    BusyScreen screen(static_cast<int>(state.range(0)), 0);
+    BusyScreen screen(static_cast<int>(state.range(0)), 0, false);
     render::SceneCache cache;
     Transform& mover = screen.world.FindObjectOfType<MeshRenderer>()->GetTransform();
     float y = 0.0f;

@@ -3,6 +3,7 @@
 #include "engine/camera/CameraSystem.h"
 #include "engine/core/World.h"
 #include "engine/fx/FxRegistry.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 
@@ -14,6 +15,8 @@ RenderSystem& RenderSystem::Install(World& world) {
     auto& system = world.AddSystem<RenderSystem>(world);
     for (MeshRenderer* renderer : world.FindObjectsOfType<MeshRenderer>())
         if (renderer->IsActiveAndEnabled()) system.m_meshRenderers.Add(*renderer);
+    for (Light* light : world.FindObjectsOfType<Light>())
+        if (light->IsActiveAndEnabled()) system.m_lights.Add(*light);
     return system;
 }
 

@@ -10,6 +10,7 @@
 
 namespace engine {
 
+class Light;
 class MeshRenderer;
 class World;
 namespace render {
@@ -21,12 +22,16 @@ public:
     explicit RenderSystem(World& world) : m_world(world) {}
 
     // Adds the system once (returns the one already there), with the FxRegistry; picks up the
-    // MeshRenderers enabled before it existed.
+    // MeshRenderers and lights enabled before it existed.
     static RenderSystem& Install(World& world);
 
     // The enabled MeshRenderers (they register themselves).
     EnabledList<MeshRenderer>& MeshRenderers() { return m_meshRenderers; }
     const EnabledList<MeshRenderer>& MeshRenderers() const { return m_meshRenderers; }
+
+    // The enabled lights (they register themselves).
+    EnabledList<Light>& Lights() { return m_lights; }
+    const EnabledList<Light>& Lights() const { return m_lights; }
 
     void SetRenderer(render::Renderer* renderer) { m_renderer = renderer; }
     render::Renderer* GetRenderer() const { return m_renderer; }
@@ -44,6 +49,7 @@ private:
     int m_width = 540, m_height = 960;
     std::int64_t m_frames = 0;
     EnabledList<MeshRenderer> m_meshRenderers;
+    EnabledList<Light> m_lights;
 };
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/GlUtil.h"
 #include "engine/render/GlyphAtlas.h"
+#include "engine/render/Light.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/UiPainter.h"
 #include "engine/ui/Canvas.h"
@@ -44,12 +45,35 @@ void main() {
 // Flat shading from the screen-space slope of the world position: every triangle gets its own face
 // normal without normals in the vertices. The world's axes (x right, y up, z forward) are left-handed
 // seen through the camera, so the normal facing the viewer is dFdy × dFdx.
+//
+// Without lights (u_lit 0) a fixed light shades between 0.42 and 1. With lights: the ambient light plus
+// the sun where the face looks at it, the sun's share darkened where the shadow map says something
+// stands between (looked up a little off the face, along its normal, so a face never shadows itself).
 const char* kSceneFragment = R"(#version 330 core
 in vec3 v_world;
 in vec4 v_color;
 uniform vec3 u_light;
 uniform int u_unlit;
+uniform int u_lit;
+uniform vec3 u_ambient;
+uniform vec3 u_sunColor;
+uniform int u_shadowMode;
+uniform mat4 u_shadowMatrix;
+uniform sampler2DShadow u_shadowMap;
+uniform float u_shadowStrength;
+uniform float u_shadowTexel;
+uniform float u_normalBias;
 out vec4 o_color;
+float Visibility(vec3 n) {
+    vec4 p = u_shadowMatrix * vec4(v_world + n * u_normalBias, 1.0);
+    vec3 s = p.xyz / p.w * 0.5 + 0.5;
+    if (s.z >= 1.0) return 1.0;
+    if (u_shadowMode == 1) return texture(u_shadowMap, s);
+    float sum = 0.0;
+    for (int x = -1; x <= 1; ++x)
+        for (int y = -1; y <= 1; ++y) sum += texture(u_shadowMap, vec3(s.xy + vec2(x, y) * u_shadowTexel, s.z));
+    return sum / 9.0;
+}
 void main() {
     if (u_unlit == 1) {
         o_color = v_color;
@@ -58,8 +82,15 @@ void main() {
     vec3 c = cross(dFdy(v_world), dFdx(v_world));
     float len = length(c);
     vec3 n = len > 1e-12 ? c / len : vec3(0.0, 1.0, 0.0);
-    float shade = 0.42 + 0.58 * max(dot(n, u_light), 0.0);
-    o_color = vec4(v_color.rgb * shade, v_color.a);
+    float facing = dot(n, u_light);
+    if (u_lit == 0) {
+        float shade = 0.42 + 0.58 * max(facing, 0.0);
+        o_color = vec4(v_color.rgb * shade, v_color.a);
+        return;
+    }
+    float direct = max(facing, 0.0);
+    if (u_shadowMode > 0 && direct > 0.0) direct *= 1.0 - u_shadowStrength * (1.0 - Visibility(n));
+    o_color = vec4(v_color.rgb * (u_ambient + u_sunColor * direct), v_color.a);
 }
 )";
 
@@ -137,6 +168,15 @@ bool Renderer::Init(std::string& error) {
     m_sceneViewProjection = glGetUniformLocation(m_sceneProgram, "u_viewProjection");
     m_sceneLight = glGetUniformLocation(m_sceneProgram, "u_light");
     m_sceneUnlit = glGetUniformLocation(m_sceneProgram, "u_unlit");
+    m_sceneLit = glGetUniformLocation(m_sceneProgram, "u_lit");
+    m_sceneAmbient = glGetUniformLocation(m_sceneProgram, "u_ambient");
+    m_sceneSunColor = glGetUniformLocation(m_sceneProgram, "u_sunColor");
+    m_sceneShadowMode = glGetUniformLocation(m_sceneProgram, "u_shadowMode");
+    m_sceneShadowMatrix = glGetUniformLocation(m_sceneProgram, "u_shadowMatrix");
+    m_sceneShadowMap = glGetUniformLocation(m_sceneProgram, "u_shadowMap");
+    m_sceneShadowStrength = glGetUniformLocation(m_sceneProgram, "u_shadowStrength");
+    m_sceneShadowTexel = glGetUniformLocation(m_sceneProgram, "u_shadowTexel");
+    m_sceneNormalBias = glGetUniformLocation(m_sceneProgram, "u_normalBias");
     m_spriteMatrix = glGetUniformLocation(m_spriteProgram, "u_matrix");
     m_spriteTexture = glGetUniformLocation(m_spriteProgram, "u_texture");
     m_spriteAlpha = glGetUniformLocation(m_spriteProgram, "u_alphaTexture");
@@ -185,6 +225,7 @@ Renderer::~Renderer() {
     glDeleteProgram(m_maskProgram);
     m_frame.Release();
     m_targets = {};
+    m_shadowMap.Release();
 }
 
 void Renderer::SetContentDirectory(const std::filesystem::path& directory) {
@@ -258,6 +299,7 @@ void Renderer::RenderWorld(World& world, int width, int height) {
     if (changes.dynamicPart) Upload(m_scene.DynamicPart(), m_dynamicScene, GL_STREAM_DRAW);
     m_stats.primitives = m_scene.PrimitiveCount();
 
+    PrepareLighting(world, changes.staticPart || changes.dynamicPart);
     DrawTextureCameras(world);
 
     m_frame.Ensure(width, height, false);
@@ -280,6 +322,64 @@ void Renderer::RenderWorld(World& world, int width, int height) {
     BuildFloatingNumbers(world, m_batch);
     BuildScreenUi(world, m_batch);
     DrawSprites(m_batch, pixels, false);
+}
+
+void Renderer::PrepareLighting(World& world, bool sceneChanged) {
+    m_lighting = GatherLighting(world);
+    m_shadowsDrawn = false;
+    const bool wantShadows = m_lighting.lit && m_lighting.shadows != LightShadows::None && m_lighting.shadowStrength > 0.0f &&
+                             glm::length(m_lighting.sunColor) > 0.0f && m_options.shadowMapSize > 0;
+    if (!wantShadows) {
+        m_shadowMap.Forget();
+        return;
+    }
+    // The map follows the view the player sees: the main camera, else the first camera on the screen.
+    Camera* viewer = Camera::Main(world);
+    if (viewer == nullptr || viewer->TargetTexture() != nullptr || !viewer->IsActiveAndEnabled()) {
+        const std::vector<Camera*> screen = BaseCameras(world, false);
+        viewer = screen.empty() ? nullptr : screen.front();
+    }
+    if (viewer == nullptr || !m_shadowMap.Ensure(m_options.shadowMapSize)) return;
+    const ShadowFrame frame =
+        FitShadowFrame(*viewer, m_lighting.towardSun, m_options.shadowDistance, m_options.shadowReach, m_shadowMap.Size());
+    m_shadowMatrix = frame.viewProjection;
+    m_shadowTexelWorld = frame.texelWorldSize;
+    m_shadowsDrawn = true;
+    const std::uint32_t casters = viewer->m_CullingMask;
+    if (!sceneChanged && m_shadowMap.Holds(m_shadowMatrix, casters)) return;
+
+    m_shadowMap.Begin(m_shadowMatrix);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    // Pushed back by their slope, so lit faces do not shadow themselves in stripes.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    for (const GpuScene* scene : {&m_staticScene, &m_dynamicScene}) {
+        glBindVertexArray(scene->vao);
+        DrawLayers(scene->layers, casters);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindVertexArray(0);
+    m_shadowMap.Remember(m_shadowMatrix, casters);
+    ++m_stats.shadowMaps;
+}
+
+void Renderer::SetLightingUniforms() {
+    const Vec3 toward = m_lighting.lit ? m_lighting.towardSun : kLight;
+    glUniform3fv(m_sceneLight, 1, glm::value_ptr(toward));
+    glUniform1i(m_sceneLit, m_lighting.lit ? 1 : 0);
+    glUniform3fv(m_sceneAmbient, 1, glm::value_ptr(m_lighting.ambient));
+    glUniform3fv(m_sceneSunColor, 1, glm::value_ptr(m_lighting.sunColor));
+    glUniform1i(m_sceneShadowMap, 1);
+    glUniform1i(m_sceneShadowMode, m_shadowsDrawn ? static_cast<int>(m_lighting.shadows) : 0);
+    if (!m_shadowsDrawn) return;
+    glUniformMatrix4fv(m_sceneShadowMatrix, 1, GL_FALSE, glm::value_ptr(m_shadowMatrix));
+    glUniform1f(m_sceneShadowStrength, m_lighting.shadowStrength);
+    glUniform1f(m_sceneShadowTexel, 1.0f / static_cast<float>(m_shadowMap.Size()));
+    glUniform1f(m_sceneNormalBias, 1.5f * m_shadowTexelWorld);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, m_shadowMap.Texture());
+    glActiveTexture(GL_TEXTURE0);
 }
 
 void Renderer::DrawTextureCameras(World& world) {
@@ -332,7 +432,7 @@ void Renderer::DrawCamera(World& world, Camera& camera, int width, int height, b
     glDisable(GL_BLEND);
     glUseProgram(m_sceneProgram);
     glUniformMatrix4fv(m_sceneViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3fv(m_sceneLight, 1, glm::value_ptr(kLight));
+    SetLightingUniforms();
     glUniform1i(m_sceneUnlit, 0);
     for (const GpuScene* scene : {&m_staticScene, &m_dynamicScene}) {
         glBindVertexArray(scene->vao);
@@ -348,6 +448,11 @@ void Renderer::DrawCamera(World& world, Camera& camera, int width, int height, b
     }
     glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
+    if (m_shadowsDrawn) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glActiveTexture(GL_TEXTURE0);
+    }
 
     m_batch.Clear();
     BuildWorldCanvases(world, camera, Vec2(static_cast<float>(width), static_cast<float>(height)), m_batch);

@@ -4,7 +4,8 @@
 //
 // A frame: first every enabled camera that draws into a render texture (so the UI shows this frame's
 // picture), then every enabled base camera in depth order, each followed by its overlay stack: the scene's
-// primitives in the camera's culling mask (flat shaded; the geometry is kept between frames, see
+// primitives in the camera's culling mask (flat shaded, lit by the scene's lights with the sun's shadow
+// map drawn first when it casts; the geometry is kept between frames, see
 // SceneCache: still objects are uploaded once), world-space canvases, particles and trails;
 // then floating numbers through the main camera; then the screen-space UI from the UI system's draw list.
 // Needs a current GL 3.3 context when made, used and destroyed.
@@ -12,6 +13,8 @@
 #include "engine/render/RenderTargets.h"
 #include "engine/render/SceneCache.h"
 #include "engine/render/SceneGeometry.h"
+#include "engine/render/SceneLighting.h"
+#include "engine/render/ShadowMap.h"
 #include "engine/render/SpriteBatch.h"
 
 #include <epoxy/gl.h>
@@ -41,6 +44,7 @@ struct RenderStats {
     std::size_t cameras = 0;
     std::size_t textureCameras = 0;  // of the cameras, those that drew into a render texture
     std::size_t sceneUploads = 0;  // scene parts sent to the GPU this frame (static, dynamic)
+    std::size_t shadowMaps = 0;    // shadow maps drawn this frame (none while nothing moved)
 };
 
 // One frame's pixels, rows bottom-up (as OpenGL reads them).
@@ -54,6 +58,11 @@ struct RendererOptions {
     std::filesystem::path contentDirectory;  // sprites come from <content>/sprites/
     Color clearColor{0.09f, 0.10f, 0.12f, 1.0f};
     SceneGeometryOptions scene;
+    // The sun's shadow map: its size in texels (0: no shadows), how far along the view it covers and
+    // how far towards the sun beyond that it looks for things casting into the view (metres).
+    int shadowMapSize = 1024;
+    float shadowDistance = 40.0f;
+    float shadowReach = 60.0f;
 };
 
 class Renderer {
@@ -93,6 +102,10 @@ private:
 
     Renderer() = default;
     bool Init(std::string& error);
+    // The frame's lights, and the sun's shadow map when it casts (drawn again only when the scene or
+    // the view changed).
+    void PrepareLighting(World& world, bool sceneChanged);
+    void SetLightingUniforms();
     void DrawTextureCameras(World& world);
     // Draws one camera into the bound target of `width` × `height` pixels.
     void DrawCamera(World& world, Camera& camera, int width, int height, bool clearDepth);
@@ -111,9 +124,16 @@ private:
     RenderStats m_stats;
     RenderTarget m_frame;
     RenderTargets m_targets;
+    SceneLighting m_lighting;
+    ShadowMap m_shadowMap;
+    Mat4 m_shadowMatrix{1.0f};
+    float m_shadowTexelWorld = 0.0f;
+    bool m_shadowsDrawn = false;  // the scene pass reads the shadow map this frame
 
     GLuint m_sceneProgram = 0, m_spriteProgram = 0, m_maskProgram = 0;
     GLint m_sceneViewProjection = -1, m_sceneLight = -1, m_sceneUnlit = -1;
+    GLint m_sceneLit = -1, m_sceneAmbient = -1, m_sceneSunColor = -1, m_sceneShadowMode = -1, m_sceneShadowMatrix = -1;
+    GLint m_sceneShadowMap = -1, m_sceneShadowStrength = -1, m_sceneShadowTexel = -1, m_sceneNormalBias = -1;
     GLint m_spriteMatrix = -1, m_spriteTexture = -1, m_spriteAlpha = -1;
     GLint m_maskMatrix = -1, m_maskTexture = -1, m_maskCenter = -1, m_maskRadius = -1, m_maskOpen = -1;
     GLuint m_spriteVao = 0, m_spriteVbo = 0;

@@ -11,6 +11,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/DebugConsoleOverlay.h"
 #include "engine/render/GlWindow.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
@@ -316,6 +317,65 @@ TEST_F(RendererGl, ARenderTextureThatIsGoneFreesItsTarget) {
     EXPECT_EQ(renderer->Stats().textureCameras, 0u);
 }
 
+TEST_F(RendererGl, TheSunLightsFacesCastsItsAuthoredShadowAndHiddenShadowsComeBackAsAuthored) {
+    // A white floor and a box floating above its middle, seen from above and behind; the sun straight up.
+    Camera& camera = MainCamera({0, 6, -6});
+    camera.GetTransform().SetEulerAngles({45, 0, 0});
+    SceneObject& floor = world->CreateObject("Floor");
+    floor.GetTransform().SetPosition({0, -0.1f, 0});
+    auto* ground = floor.AddComponent<MeshRenderer>();
+    ground->m_Size = {20, 0.2f, 20};
+    ground->SetColor(Color::White());
+    SceneObject& box = world->CreateObject("Box");
+    box.GetTransform().SetPosition({0, 2, 0});
+    box.AddComponent<MeshRenderer>()->m_Size = Vec3(1.5f);
+    SceneObject& sunObject = world->CreateObject("Sun");
+    sunObject.GetTransform().SetEulerAngles({90, 0, 0});  // shining down
+    auto* sun = sunObject.AddComponent<Light>();
+    sun->m_Intensity = 0.6f;
+    sun->SetShadows(LightShadows::Hard);
+    auto* ambient = world->CreateObject("Ambient").AddComponent<Light>();
+    ambient->m_Type = LightType::Ambient;
+    ambient->m_Intensity = 0.4f;
+
+    auto floorAt = [&](float x, float z) {
+        const Vec3 p = camera.WorldToScreenPoint({x, 0, z});
+        return At(static_cast<int>(p.x), static_cast<int>(p.y)).r;
+    };
+    struct Case {
+        LightShadows mode;
+        bool hidden;
+        bool shadowed;
+    };
+    const Case cases[] = {{LightShadows::Hard, false, true},  {LightShadows::Soft, false, true}, {LightShadows::None, false, false},
+                          {LightShadows::Hard, true, false},  {LightShadows::Soft, true, false}};
+    for (const Case& c : cases) {
+        sun->SetShadows(c.mode);
+        Light::HideShadows(c.hidden);
+        Draw();
+        EXPECT_NEAR(floorAt(4, 0), 255, 8) << "ambient and sun on a floor in the open";
+        if (c.shadowed) EXPECT_NEAR(floorAt(0, 0), 102, 10) << "only the ambient light under the box";
+        else EXPECT_NEAR(floorAt(0, 0), 255, 8) << "no shadow: mode " << static_cast<int>(c.mode) << ", hidden " << c.hidden;
+        EXPECT_EQ(sun->AuthoredShadows(), c.mode) << "hiding never changes what was authored";
+    }
+    Light::HideShadows(false);
+    EXPECT_EQ(sun->Shadows(), LightShadows::Soft) << "shown again: the light's own mode";
+
+    // Nothing moved: the map is not drawn again.
+    Draw();
+    EXPECT_EQ(renderer->Stats().shadowMaps, 1u) << "drawn again once shadows show again";
+    Draw();
+    EXPECT_EQ(renderer->Stats().shadowMaps, 0u);
+    box.GetTransform().SetPosition({1, 2, 0});
+    Draw();
+    EXPECT_EQ(renderer->Stats().shadowMaps, 1u);
+
+    // The ambient light alone: the same on every face, whatever it looks at.
+    sun->SetEnabled(false);
+    Draw();
+    EXPECT_NEAR(floorAt(4, 0), 102, 8);
+}
+
 TEST_F(RendererGl, LeavesTheGlStateAsItFoundIt) {
     SceneObject& canvas = Canvas();
     Element(canvas, 0, 0, 50, 50).AddComponent<Image>();
@@ -399,7 +459,7 @@ TEST(RendererUnderVirtualDisplay, RunsTheGlTests) {
     std::remove(log.c_str());
     EXPECT_EQ(status, 0) << output;
     EXPECT_EQ(output.find("[  SKIPPED ]"), std::string::npos) << output;
-    EXPECT_NE(output.find("[  PASSED  ] 11 tests"), std::string::npos) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 12 tests"), std::string::npos) << output;
 }
 
 }  // namespace
