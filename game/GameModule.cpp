@@ -97,7 +97,7 @@ public:
     void RegisterTypes() override { RegisterGameTypes(); }
 
     std::vector<std::pair<std::string, std::string>> Scripts() const override {
-        return {{kKillAll, "a stand-in player runs into each room and kills its bandits (what --autoplay plays)"},
+        return {{kKillAll, "the mission's player runs into each room and the script kills its bandits (what --autoplay plays)"},
                 {kHoldFire, "the stand-in player runs into the first room and never fires; the bandits shoot it dead and the mission is lost"},
                 {"complete", "the mission is won at once through the level manager, then the main menu shows"},
                 {"fail", "the mission is lost at once (the player died), then the main menu shows"}};

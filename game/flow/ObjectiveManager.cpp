@@ -38,12 +38,14 @@ void ObjectiveManager::Awake() {
 }
 
 void ObjectiveManager::Start() {
-    // A player that joins the scene after the manager is followed from the mission's start on.
-    if (!health->IsBound()) BindPlayerHealth();
+    // A player that joins the scene after the manager, or takes the place of the scene's own, is
+    // followed from the mission's start on.
+    const auto follow = [this] {
+        if (IPlayerHealth* current = PlayerLink::Find<IPlayerHealth>(GetWorld()); current && !health->IsBoundTo(current)) health->Bind(current);
+    };
+    follow();
     if (LevelController* controller = LevelController::Instance()) {
-        Listen(controller->OnMissionStarted, [this] {
-            if (!health->IsBound()) BindPlayerHealth();
-        });
+        Listen(controller->OnMissionStarted, follow);
         Listen(controller->OnMissionCompleted, [this] { OnMissionCompleted(); });
     }
 }

@@ -61,6 +61,7 @@ public:
     // Follows this player health from now on (none: stops following).
     void Bind(IPlayerHealth* playerHealth);
     bool IsBound() const { return _playerHealth != nullptr; }
+    bool IsBoundTo(const IPlayerHealth* playerHealth) const { return _playerHealth == playerHealth && damageReceived.Active(); }
     void OnPlayerDamaged();
 
     int Percentage = 0;

@@ -6,6 +6,8 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/flow/Room.h"
+#include "game/player/MoveToTarget.h"
+#include "game/player/PlayerChangeCover.h"
 #include "game/player/PlayerCover.h"
 #include "game/player/kit/CameraLook.h"
 #include "game/player/kit/Character.h"
@@ -21,6 +23,7 @@ void PlayerCoverBehaviour::Reflect(engine::TypeBuilder<PlayerCoverBehaviour>& t)
 void PlayerCoverBehaviour::Awake() {
     _assetCharacter.Reset(GetComponent<Tessaly::Brackwell::Character>());
     _movement.Reset(GetComponent<Tessaly::Brackwell::MovementBehaviour>());
+    _moveToTarget.Reset(GetComponent<MoveToTarget>());
     _leaningInput.Reset(GetComponentInChildren<Tessaly::Brackwell::LeaningInput>());
     _cameraLook.Reset(GetComponentInChildren<Tessaly::Brackwell::CameraLook>());
     Invokable(kSetAimingCompleted, [this] { SetAimingCompleted(); });
@@ -29,8 +32,16 @@ void PlayerCoverBehaviour::Awake() {
 void PlayerCoverBehaviour::Start() {
     if (Tessaly::Brackwell::Character* character = _assetCharacter.Get())
         listeners.Listen(character->OnScoping, [this](bool value) { OnScoping(value); });
-    for (Environment::Room* room : GetWorld().FindObjectsOfType<Environment::Room>(true))
+    for (Environment::Room* room : GetWorld().FindObjectsOfType<Environment::Room>(true)) {
         listeners.Listen(room->OnRoomReached, [this, room] { OnRoomReached(*room); });
+        for (PlayerChangeCover* change : room->GetObject().GetComponents<PlayerChangeCover>())
+            listeners.Listen(change->OnPlayerChangedCover, [this] { OnCoverBeingChanged(); });
+    }
+}
+
+void PlayerCoverBehaviour::ListenForArrival() {
+    // At most once: a room entered without an assault spot leaves the first listener waiting.
+    if (MoveToTarget* walk = _moveToTarget.Get()) roomListeners.Listen(walk->OnTargetReached, [this] { OnMoveTargetReached(); });
 }
 
 // ---------------------------------------------------------------- primitives
@@ -128,6 +139,7 @@ void PlayerCoverBehaviour::StopCoverIfApplicable() {
 // ---------------------------------------------------------------- reactions
 
 void PlayerCoverBehaviour::OnRoomReached(Environment::Room& room) {
+    ListenForArrival();
     // Once per room: a room reached again must not end its cover twice.
     roomListeners.Listen(room.OnRoomComplete, [this, &room] {
         roomListeners.Stop(room.OnRoomComplete);
@@ -137,9 +149,13 @@ void PlayerCoverBehaviour::OnRoomReached(Environment::Room& room) {
 
 void PlayerCoverBehaviour::OnRoomComplete() { StopCoverIfApplicable(); }
 
-void PlayerCoverBehaviour::OnCoverBeingChanged() { StopCoverIfApplicable(); }
+void PlayerCoverBehaviour::OnCoverBeingChanged() {
+    StopCoverIfApplicable();
+    ListenForArrival();
+}
 
 void PlayerCoverBehaviour::OnMoveTargetReached() {
+    if (MoveToTarget* walk = _moveToTarget.Get()) roomListeners.Stop(walk->OnTargetReached);
     Environment::Room* room = Environment::Room::CurrentRoom();
     engine::SceneObject* spot = room ? room->StandingPosition() : nullptr;
     const PlayerCover* cover = spot ? spot->GetComponent<PlayerCover>() : nullptr;

@@ -23,6 +23,8 @@ class Room;
 
 namespace Dorvane::Characters::Behaviours::Player {
 
+class MoveToTarget;
+
 class PlayerCoverBehaviour final : public engine::Component {
     DORVANE_OBJECT(PlayerCoverBehaviour, engine::Component)
 
@@ -74,16 +76,18 @@ public:
     void OnRoomComplete();
     // A cover change of the room starts: the old spot's cover ends, the new one is taken on arrival.
     void OnCoverBeingChanged();
-    // The walk to the room's standing position arrived: take the cover of that spot.
+    // The walk to the room's standing position arrived (MoveToTarget): take the cover of that spot.
     void OnMoveTargetReached();
     void OnScoping(bool value);
 
 private:
+    void ListenForArrival();
     void RaiseCoverChanged() { OnCoverChanged.Raise(_isInCover); }
     void SetExtendedScopeNeeded(bool value);
 
     engine::Ref<Tessaly::Brackwell::Character> _assetCharacter;
     engine::Ref<Tessaly::Brackwell::MovementBehaviour> _movement;
+    engine::Ref<MoveToTarget> _moveToTarget;
     bool _crouchingEnabled = false;
     bool _leftLeanEnabled = false;
     bool _rightLeanEnabled = false;

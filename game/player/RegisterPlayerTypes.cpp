@@ -5,6 +5,12 @@
 #include "game/player/FlashLightHelper.h"
 #include "game/player/OutlineSelectionChecker.h"
 #include "game/player/PlayerCover.h"
+#include "game/player/LookAtTarget.h"
+#include "game/player/MoveAlongSpline.h"
+#include "game/player/MoveToTarget.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerAssaultController.h"
+#include "game/player/PlayerChangeCover.h"
 #include "game/player/PlayerCoverBehaviour.h"
 #include "game/player/PlayerDamageEffect.h"
 #include "game/player/PlayerDeathHandler.h"
@@ -48,6 +54,15 @@ void RegisterPlayerTypes() {
     engine::TypeOf<Characters::Behaviours::Player::PlayerDamageEffect>();
     engine::TypeOf<Characters::Behaviours::Player::PlayerInputListener>();
     engine::TypeOf<Utilities::ScreenEdgeLook>();
+    engine::TypeOf<Characters::Player>();
+    engine::TypeOf<Controllers::CameraController>();
+    engine::TypeOf<Characters::Behaviours::Player::MoveToTarget>();
+    engine::TypeOf<Characters::Behaviours::Player::LookAtTarget>();
+    engine::TypeOf<Characters::Behaviours::Player::MoveAlongSpline>();
+    engine::TypeOf<Characters::Behaviours::Player::PlayerAssaultController>();
+    engine::TypeOf<Characters::Behaviours::Player::EnableRunningTrigger>();
+    engine::TypeOf<Characters::Behaviours::Player::JumpTrigger>();
+    engine::TypeOf<Characters::Behaviours::Player::PlayerChangeCover>();
 }
 
 }  // namespace Dorvane

@@ -17,6 +17,10 @@
 #include "game/flow/LevelController.h"
 #include "game/flow/ObjectiveManager.h"
 #include "game/flow/Room.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerAssaultController.h"
+#include "game/player/PlayerHealth.h"
+#include "game/player/PlayerInputListener.h"
 #include "game/scripted/ScriptedPlayer.h"
 
 #include <algorithm>
@@ -47,18 +51,30 @@ engine::Vec3 EntryPoint(Environment::Room& room) {
 void KillAllScript::Update() {
     LevelController* current = LevelController::Instance();
     if (current && current != controller.Get()) Attach(*current);
-    if (!controller || !player || Finished()) return;
+    if (!controller || !PlayerPresent() || Finished()) return;
     if (!controller->IsMissionStarted()) return;
     result = Result::Playing;
 
     const float dt = GetWorld().GetTime().DeltaTime();
-    ScriptedPlayer& body = *player;
-    Environment::Room* assault = body.AssaultRoom();
-    if (assault && assault->IsActive() && !assault->IsCompleted()) {
-        Fight(*assault, dt);
-    } else if (Environment::Room* next = body.IsRunning() ? NextRoom() : nullptr) {
-        RunTowards(*next, dt);
+    if (Environment::Room* room = FightingRoom()) {
+        Fight(*room, dt);
+    } else if (player) {
+        // The stand-in has no run of its own: it is moved to the next room's entry.
+        if (Environment::Room* next = player->IsRunning() ? NextRoom() : nullptr) RunTowards(*next, dt);
     }
+}
+
+Environment::Room* KillAllScript::FightingRoom() const {
+    auto fighting = [](Environment::Room* room) { return room && room->IsActive() && !room->IsCompleted() ? room : nullptr; };
+    if (player) return fighting(player->AssaultRoom());
+    Characters::Player* body = realPlayer.Get();
+    if (!body) return nullptr;
+    using namespace Characters::Behaviours::Player;
+    auto* assault = body->GetComponent<PlayerAssaultController>();
+    auto* input = body->GetComponent<PlayerInputListener>();
+    // Shots start once the player has taken position and looks freely.
+    if (!assault || (input && input->InputBlocked())) return nullptr;
+    return fighting(assault->CurrentRoom());
 }
 
 void KillAllScript::Attach(LevelController& level) {
@@ -71,7 +87,8 @@ void KillAllScript::Attach(LevelController& level) {
         if (room->GetObject().GetScene() == level.GetObject().GetScene()) roomOrder.emplace_back(room);
 
     player.Reset(GetWorld().FindObjectOfType<ScriptedPlayer>());
-    if (!player) {
+    realPlayer.Reset(player || UsesStandIn() ? nullptr : Characters::Player::Instance());
+    if (!player && !realPlayer) {
         engine::SceneObject* start = nullptr;
         for (engine::SceneObject* root : level.GetObject().GetScene()->RootObjects())
             if (root->Name() == "PlayerStart") start = root;
@@ -134,7 +151,10 @@ void KillAllScript::Fight(Environment::Room& room, float dt) {
     }
 }
 
-engine::Vec3 KillAllScript::Eye() const { return player->GetTransform().Position() + engine::Vec3(0.0f, m_EyeHeight, 0.0f); }
+engine::Vec3 KillAllScript::Eye() const {
+    if (const Characters::Player* body = realPlayer.Get()) return body->GetEyePosition();
+    return player->GetTransform().Position() + engine::Vec3(0.0f, m_EyeHeight, 0.0f);
+}
 
 namespace {
 constexpr std::uint32_t kShotMask = GameLayers::Bit(0) | GameLayers::Bit(GameLayers::Interactable) |
@@ -151,8 +171,9 @@ std::optional<engine::RaycastHit> RayFrom(engine::World& world, const engine::Ve
     return physics->RaycastSingle(eye + direction * 0.6f, direction, distance + 1.0f, kShotMask, engine::QueryTriggers::Ignore);
 }
 
-void CountShot(ScriptedPlayer& shooter) {
-    shooter.ReportShot();
+void CountShot(ScriptedPlayer* shooter) {
+    // The stand-in's shots are heard by the bandits as the weapon's would be.
+    if (shooter) shooter->ReportShot();
     if (auto* manager = Objectives::ObjectiveManager::Instance(); manager && manager->AccuracyObjective())
         manager->AccuracyObjective()->IncreaseBulletCount();
 }
@@ -178,7 +199,7 @@ bool KillAllScript::ShootExplosiveNear(Environment::Room& room, const engine::Sc
             if (!hostage->IsDead && glm::length(hostage->GetTransform().Position() - centre) <= blast->Radius() + 0.5f) hostageInReach = true;
         if (hostageInReach) continue;
 
-        CountShot(*player);
+        CountShot(player.Get());
         if (record) {
             ++record->shots;
             ++record->blasts;
@@ -202,7 +223,7 @@ bool KillAllScript::ShootAt(Characters::Character& target, RoomRecord* record) {
         // A body without parts: the old way, straight through its health.
         Characters::Health* health = target.GetHealth();
         if (!health) return false;
-        CountShot(*player);
+        CountShot(player.Get());
         health->DealDamage(m_BulletDamage, Characters::DamageType::Bullet);
         if (record) ++record->shots;
         return true;
@@ -210,7 +231,7 @@ bool KillAllScript::ShootAt(Characters::Character& target, RoomRecord* record) {
     std::stable_sort(parts.begin(), parts.end(), [](auto* a, auto* b) { return AimOrder(a->GetObject().Name()) < AimOrder(b->GetObject().Name()); });
 
     const engine::Vec3 eye = Eye();
-    CountShot(*player);
+    CountShot(player.Get());
     if (record) ++record->shots;
     for (Characters::DamageReceiver* part : parts) {
         const engine::Vec3 aim = part->GetCollider()->GetBounds().Center();
@@ -247,6 +268,9 @@ void KillAllScript::CaptureObjectives() {
     if (const ScriptedPlayer* body = player.Get()) {
         endHealth = body->GetCurrentHealth();
         endMaxHealth = body->GetMaxHealth();
+    } else if (const Characters::Player* real = realPlayer.Get(); real && real->GetPlayerHealth()) {
+        endHealth = real->GetPlayerHealth()->GetCurrentHealth();
+        endMaxHealth = real->GetPlayerHealth()->GetMaxHealth();
     }
     objectives = nlohmann::json::array();
     auto* manager = Objectives::ObjectiveManager::Instance();
@@ -296,6 +320,9 @@ nlohmann::json KillAllScript::Report() const {
     if (const ScriptedPlayer* body = player.Get()) {
         report["playerHealth"] = body->GetCurrentHealth();
         report["playerMaxHealth"] = body->GetMaxHealth();
+    } else if (const Characters::Player* real = realPlayer.Get(); real && real->GetPlayerHealth()) {
+        report["playerHealth"] = real->GetPlayerHealth()->GetCurrentHealth();
+        report["playerMaxHealth"] = real->GetPlayerHealth()->GetMaxHealth();
     } else if (endHealth >= 0) {
         report["playerHealth"] = endHealth;
         report["playerMaxHealth"] = endMaxHealth;

@@ -1,7 +1,9 @@
 #pragma once
-// The "kill-all" scripted run: once a mission scene is up it brings a stand-in player in, runs it along
-// the path into each room in turn and shoots the room's bandits one shot at a time, until the mission
-// ends. A shot casts a ray from the player's eye at a chosen body part (the head first, then the torso,
+// The "kill-all" scripted run: once a mission scene is up it plays the mission's own player, whom the
+// assault cycle runs along the path into each room in turn, and shoots the room's bandits one shot at a
+// time once the player has taken position, until the mission ends. With m_StandIn (and with m_HoldFire,
+// which never shoots: the real player, hidden in cover, could never be hit) it brings the scripted
+// stand-in in instead of the scene's player and runs it to the rooms itself. A shot casts a ray from the player's eye at a chosen body part (the head first, then the torso,
 // then the limbs) and deals the hit to the part the ray reaches, through its damage receiver, so hits,
 // headshots and armour count as a weapon's would; an intact explosive prop whose blast holds a living
 // bandit and no hostage is shot first. It records the rooms in order with their times, the result and the objectives' progress.
@@ -23,6 +25,7 @@ class Room;
 }
 namespace Dorvane::Characters {
 class Character;
+class Player;
 }
 namespace engine {
 class SceneObject;
@@ -55,6 +58,7 @@ public:
     float m_ShotInterval = 0.4f;   // seconds of game time between shots
     int m_BulletDamage = 40;
     bool m_HoldFire = false;  // the stand-in runs into the rooms but never fires
+    bool m_StandIn = false;   // the stand-in plays instead of the scene's player
     float m_EyeHeight = 1.6f;
 
     void Update() override;
@@ -62,12 +66,19 @@ public:
     Result GetResult() const { return result; }
     bool Finished() const { return result == Result::Completed || result == Result::Failed; }
     const std::vector<RoomRecord>& Rooms() const { return rooms; }
+    // The stand-in, when it plays.
     ScriptedPlayer* Player() const { return player.Get(); }
+    // The mission's own player, when it plays.
+    Characters::Player* RealPlayer() const { return realPlayer.Get(); }
     // The mission's record for a run's report.
     nlohmann::json Report() const;
 
 private:
     void Attach(LevelController& controller);
+    bool UsesStandIn() const { return m_StandIn || m_HoldFire; }
+    // The room the player fights in now: reached, not yet cleared, and (for the real player) in free look.
+    Environment::Room* FightingRoom() const;
+    bool PlayerPresent() const { return player || realPlayer; }
     Environment::Room* NextRoom() const;
     void RunTowards(Environment::Room& room, float dt);
     void Fight(Environment::Room& room, float dt);
@@ -81,6 +92,7 @@ private:
 
     engine::Ref<LevelController> controller;
     engine::Ref<ScriptedPlayer> player;
+    engine::Ref<Characters::Player> realPlayer;
     std::vector<engine::Ref<Environment::Room>> roomOrder;
     std::vector<RoomRecord> rooms;
     Result result = Result::Waiting;

@@ -12,6 +12,11 @@ namespace Dorvane::Scripted {
 
 ScriptedPlayer& ScriptedPlayer::Spawn(engine::World& world, engine::Scene* scene, const engine::Vec3& position,
                                       int maxHealth) {
+    // The stand-in replaces the scene's own player: two players would split the enemies and the rooms.
+    for (engine::SceneObject* other : world.FindAllWithTag("Player")) {
+        other->SetActive(false);
+        world.Destroy(*other);
+    }
     engine::SceneObject& object = world.CreateObject("Player", nullptr, scene);
     object.SetTag("Player");
     object.GetTransform().SetPosition(position);

@@ -31,6 +31,8 @@ TEST_F(DamageFixture, TheKillAllRunTakesDamageAndStillClearsTheMission) {
     Load("Mission_04", 4);
     engine::SceneObject& runner = h.GetWorld().CreateObject("Run");
     auto* script = runner.AddComponent<KillAllScript>();
+    // The stand-in fights out of cover: the mission's own player is hit only while he aims.
+    script->m_StandIn = true;
     ASSERT_TRUE(h.RunUntil([&] { return script->Finished(); }, 60 * 120));
     EXPECT_EQ(script->GetResult(), KillAllScript::Result::Completed);
     const auto report = script->Report();

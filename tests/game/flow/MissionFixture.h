@@ -1,5 +1,5 @@
 #pragma once
-// A mission scene of the game's content with a scripted stand-in player.
+// A mission scene of the game's content with a scripted stand-in player in place of the scene's own.
 #include "engine/core/World.h"
 #include "engine/testing/Harness.h"
 #include "game/GameModule.h"
@@ -25,7 +25,13 @@ class MissionFixture : public ::testing::Test {
 protected:
     MissionFixture() { Dorvane::RegisterGameTypes(); }
 
-    engine::Scene& Load(const std::string& scene = "Mission_01") { return h.LoadScene(scene); }
+    // The stand-in takes the scene's own player's place before anything starts, so the mission's
+    // listeners (analytics, objectives, enemies) find it.
+    engine::Scene& Load(const std::string& scene = "Mission_01") {
+        engine::Scene& loaded = h.LoadScene(scene);
+        SpawnPlayer();
+        return loaded;
+    }
 
     LevelController& Controller() { return *LevelController::Instance(); }
 
