@@ -20,7 +20,7 @@ using test_support::HaveXvfbRun;
 using test_support::ReadAll;
 
 #ifdef DORVANE_EXECUTABLE
-// Mission 1's opening view, as the boot scene, with the sun's shadow mode set to `shadows`.
+// Mission 1's overview, as the boot scene, with the sun's shadow mode set to `shadows`.
 std::optional<engine::render::ImageData> ShootMission(const std::string& shadows, std::string& error) {
     const test_support::GameWindowShot run("lit-mission-" + shadows, DORVANE_CONTENT_DIR);
     const fs::path scene = run.Content() / "scenes" / "missions" / "Mission_01.scene.json";
@@ -34,6 +34,11 @@ std::optional<engine::render::ImageData> ShootMission(const std::string& shadows
         error = "Mission_01 has no Sun";
         return std::nullopt;
     }
+    // The street as the overview camera frames it: without the player, whose own view and HUD would
+    // take the camera over.
+    auto& objects = root["objects"];
+    for (auto it = objects.begin(); it != objects.end();)
+        it = it->value("template", "") == "Player" ? objects.erase(it) : it + 1;
     std::ofstream(run.Content() / "scenes" / "Boot.scene.json") << root.dump(1);
     return run.Shoot(DORVANE_EXECUTABLE, "540x960", 30, error);
 }
