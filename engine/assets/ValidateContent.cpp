@@ -3,9 +3,11 @@
 #include "engine/assets/AssetSystem.h"
 #include "engine/assets/JsonFile.h"
 #include "engine/assets/ObjectBuilder.h"
+#include "engine/assets/Sha256.h"
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <fstream>
 #include <set>
 
 namespace engine {
@@ -75,6 +77,25 @@ void AssetSystem::CheckAssetFile(const std::filesystem::path& path) {
     LoadAssetFile(path, Display(path), id);
 }
 
+namespace {
+
+// A published file must match what the catalogue lists, or every download of its bundle fails.
+void CheckPublishedFile(const CatalogEntry& entry, const std::filesystem::path& path, std::vector<ContentError>& errors) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string where = "entries/" + entry.key;
+    if (entry.size && *entry.size != bytes.size())
+        errors.emplace_back(ContentCatalog::kFileName, where, "size",
+                            "the published file has " + std::to_string(bytes.size()) + " bytes: downloads of bundle \"" + entry.bundle +
+                                "\" would fail");
+    else if (!entry.sha256.empty() && entry.sha256 != Sha256::Hex(bytes))
+        errors.emplace_back(ContentCatalog::kFileName, where, "sha256",
+                            "the published file's SHA-256 is " + Sha256::Hex(bytes) + ": downloads of bundle \"" + entry.bundle +
+                                "\" would fail");
+}
+
+}  // namespace
+
 std::vector<ContentError> ValidateContent(const std::filesystem::path& contentFolder, const std::vector<PackCheck>& packChecks) {
     World scratch;
     AssetSettings settings;
@@ -120,6 +141,7 @@ std::vector<ContentError> ValidateContent(const std::filesystem::path& contentFo
             errors.emplace_back(ContentCatalog::kFileName, "entries/" + entry.key, "file", std::move(problem));
             continue;
         }
+        if (!entry.bundle.empty()) CheckPublishedFile(entry, path, errors);
         check(entry.kind, path);
     }
     for (const auto& path : FilesUnder(contentFolder / "scenes", ".scene.json", false)) check(ContentKind::Scene, path);

@@ -2,6 +2,7 @@
 
 #include "game/services/AdManager.h"
 #include "game/services/ContentDownloadManager.h"
+#include "game/services/HighResMaterialSwapperSimple.h"
 #include "game/services/AndroidNotificationController.h"
 #include "game/services/AnalyticsController.h"
 #include "game/services/AudioManager.h"
@@ -33,6 +34,7 @@ void RegisterServicesTypes() {
     engine::TypeOf<Controllers::AddressableDownloadJobKey>();
     engine::TypeOf<Controllers::AddressableDownloadJob>();
     engine::TypeOf<Controllers::ContentDownloadManager>();
+    engine::TypeOf<Controllers::HighResMaterialSwapperSimple>();
 }
 
 }  // namespace Dorvane

@@ -1,6 +1,7 @@
 #include "AssetTestSupport.h"
 
 #include "engine/assets/ContentCatalog.h"
+#include "engine/assets/Sha256.h"
 #include "engine/assets/ValidateContent.h"
 
 #include <algorithm>
@@ -41,6 +42,23 @@ TEST_F(Validate, ReportsEveryProblemOfThePackWithoutRunningAHook) {
     EXPECT_TRUE(Reported(errors, "remote/weapons/templates/Weapon_Rifle.json", "m_Maxx"));
     EXPECT_EQ(errors.size(), 6u);
     EXPECT_TRUE(journal.empty());  // neither Awake of the sound scene nor the data assets' enable hooks
+}
+
+TEST_F(Validate, APublishedFileThatDiffersFromItsCatalogueEntryIsReported) {
+    const std::string published = R"({"$type": "WeaponStats", "m_Damage": 4})";
+    auto catalog = [&](std::size_t size) {
+        return R"({"entries": {"Rifle": {"file": "assets/Rifle.json", "kind": "asset", "size": )" + std::to_string(size) +
+               R"(, "sha256": ")" + engine::Sha256::Hex(published) + R"("}}, "labels": {"weapons": ["Rifle"]},
+                   "bundles": {"weapons": {"source": "remote/weapons"}}})";
+    };
+    Write("catalog.json", catalog(published.size()));
+    Write("remote/weapons/assets/Rifle.json", published);
+    EXPECT_TRUE(engine::ValidateContent(content).empty());
+
+    Write("remote/weapons/assets/Rifle.json", R"({"$type": "WeaponStats", "m_Damage": 9})");
+    EXPECT_TRUE(Reported(engine::ValidateContent(content), "catalog.json", "sha256"));
+    Write("catalog.json", catalog(published.size() + 1));
+    EXPECT_TRUE(Reported(engine::ValidateContent(content), "catalog.json", "size"));
 }
 
 TEST_F(Validate, AMissingCatalogueIsReported) {

@@ -10,7 +10,11 @@
 #include "engine/device/CurlWebClient.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/core/Scene.h"
+#include "engine/testing/Harness.h"
+#include "game/GameModule.h"
 #include "game/services/ContentDownloadManager.h"
+#include "game/services/HighResMaterialSwapperSimple.h"
 #include "game/services/RegisterServicesTypes.h"
 #include "tests/support/LoopbackHttpServer.h"
 
@@ -248,6 +252,37 @@ TEST_F(ContentDownloads, AKeyOrLabelWithoutAJobHasNoneAndTheListIsCheckedAsItLoa
     for (int i = 0; i < 5 && lost->Status() == DownloadJobStatus::Downloading; ++i) Frame();
     EXPECT_EQ(lost->Status(), DownloadJobStatus::Failed);
     EXPECT_EQ(outcome, std::vector<bool>{false});
+}
+
+// The shipped game: the boot puts the manager up, the high-resolution materials download from the local
+// folder once level 3 is reached, and the Uptown scene then gets its detailed facade material.
+TEST(ShippedContentDownloads, TheHighResolutionMaterialsDownloadFromLevelThreeAndUptownLoadsThem) {
+    Dorvane::RegisterGameTypes();
+    engine::testing::Harness h;
+    h.LoadScene("Boot");
+    ASSERT_TRUE(h.RunUntil([] { return ContentDownloadManager::Instance != nullptr; }, 600));
+    ContentDownloadManager& manager = *ContentDownloadManager::Instance;
+    EXPECT_TRUE(manager.ListProblems().empty());
+    auto* job = dynamic_cast<AddressableDownloadJob*>(Dorvane::DownloadJobs::ForLabel("hires_materials"));
+    ASSERT_NE(job, nullptr);
+    h.Step(2);
+
+    ContentDownloadManager::CurrentLevelNumber = [] { return 2; };
+    manager.CheckForDownload();
+    EXPECT_EQ(job->Status(), DownloadJobStatus::None);
+    ContentDownloadManager::CurrentLevelNumber = [] { return 3; };
+    manager.CheckForDownload();
+    ASSERT_TRUE(h.RunUntil([&] { return job->Status() != DownloadJobStatus::Downloading; }, 600));
+    ASSERT_EQ(job->Status(), DownloadJobStatus::Downloaded);
+
+    engine::Scene& uptown = h.LoadSceneAdditive("World_Uptown");
+    Dorvane::Controllers::HighResMaterialSwapperSimple* swapper = nullptr;
+    for (engine::SceneObject* root : uptown.RootObjects())
+        if (auto* found = root->GetComponent<Dorvane::Controllers::HighResMaterialSwapperSimple>()) swapper = found;
+    ASSERT_NE(swapper, nullptr);
+    ASSERT_TRUE(h.RunUntil([&] { return swapper->MaterialMap.Target.Get() != nullptr; }, 120));
+    EXPECT_EQ(swapper->MaterialMap.Target.Get()->Name(), "UptownFacade_HighRes");
+    EXPECT_EQ(swapper->MaterialMap.Key.Get()->Name(), "UptownFacade");
 }
 
 }  // namespace
