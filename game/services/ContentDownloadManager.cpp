@@ -43,8 +43,12 @@ void ContentDownloadManager::Awake() {
     }
     Instance = this;
     GetWorld().DontDestroyOnLoad(GetObject());
-    DownloadJobs::Lookup = [](const std::string& label) -> IDownloadJob* {
-        return Instance ? Instance->GetJobOfLabel(label) : nullptr;
+    // A lookup installed before (a test's, a tool's) still answers for the labels this list lacks.
+    previousLookup = DownloadJobs::Lookup;
+    DownloadJobs::Lookup = [previous = previousLookup](const std::string& label) -> IDownloadJob* {
+        if (Instance)
+            if (IDownloadJob* job = Instance->GetJobOfLabel(label)) return job;
+        return previous ? previous(label) : nullptr;
     };
 }
 
@@ -84,7 +88,7 @@ void ContentDownloadManager::Start() {
 void ContentDownloadManager::OnDestroy() {
     if (Instance != this) return;
     Instance = nullptr;
-    DownloadJobs::Lookup = nullptr;
+    DownloadJobs::Lookup = previousLookup;
 }
 
 AddressableDownloadJob* ContentDownloadManager::GetJobOfKey(const AddressableDownloadJobKey* key) const {

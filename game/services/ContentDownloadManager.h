@@ -50,6 +50,7 @@ private:
     engine::Routine ClearCacheRoutine();
 
     engine::Subscription revealed;
+    std::function<IDownloadJob*(const std::string&)> previousLookup;
     engine::RoutineId clearRoutine{};
     bool clearing = false;
 };
