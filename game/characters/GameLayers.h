@@ -5,6 +5,7 @@
 namespace Dorvane::GameLayers {
 
 inline constexpr int UI = 5;
+inline constexpr int PlayerBody = 8;       // the player's own body: the mission cameras never draw it
 inline constexpr int FirstPersonView = 9;
 inline constexpr int Bullet = 15;
 inline constexpr int Interactable = 16;  // explosive props the player shoots
