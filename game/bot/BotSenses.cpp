@@ -1,0 +1,218 @@
+#include "game/bot/BotSenses.h"
+
+#include "engine/camera/VirtualCamera.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/characters/Bandit.h"
+#include "game/characters/Character.h"
+#include "game/characters/DamageReceiver.h"
+#include "game/characters/HeadshotIndicator.h"
+#include "game/characters/Health.h"
+#include "game/player/kit/Character.h"
+#include "game/player/kit/Weapon.h"
+#include "game/player/kit/WeaponBehaviour.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Dorvane::Bot {
+
+namespace {
+constexpr float kRad = 57.29578f;
+
+float Heading(const engine::Vec3& v) { return std::atan2(v.x, v.z) * kRad; }
+float Elevation(const engine::Vec3& v) {
+    const float length = glm::length(v);
+    return length > 0.0f ? std::asin(std::clamp(v.y / length, -1.0f, 1.0f)) * kRad : 0.0f;
+}
+
+bool IsHead(const Characters::DamageReceiver& part) { return part.GetComponent<Characters::HeadshotIndicator>() != nullptr; }
+
+// The chest first, then the hips and the head, then the limbs: the surest hits first.
+int AimOrder(const Characters::DamageReceiver& part) {
+    const std::string& name = part.GetObject().Name();
+    if (name.find("Spine") != std::string::npos) return 0;
+    if (name.find("Hips") != std::string::npos) return 1;
+    if (IsHead(part)) return 2;
+    return 3;
+}
+
+Characters::DamageReceiver* ReceiverOf(engine::SceneObject* struck) {
+    if (!struck) return nullptr;
+    if (auto* receiver = struck->GetComponent<Characters::DamageReceiver>()) return receiver;
+    return nullptr;
+}
+}  // namespace
+
+engine::Vec2 TurnBetween(const engine::Vec3& from, const engine::Vec3& to) {
+    float yaw = Heading(to) - Heading(from);
+    while (yaw > 180.0f) yaw -= 360.0f;
+    while (yaw < -180.0f) yaw += 360.0f;
+    return {yaw, Elevation(to) - Elevation(from)};
+}
+
+engine::Vec3 Turned(const engine::Vec3& direction, const engine::Vec2& yawPitch) {
+    const float heading = (Heading(direction) + yawPitch.x) / kRad;
+    const float elevation = std::clamp(Elevation(direction) + yawPitch.y, -89.0f, 89.0f) / kRad;
+    return {std::cos(elevation) * std::sin(heading), std::sin(elevation), std::cos(elevation) * std::cos(heading)};
+}
+
+void BotSenses::Attach(engine::SceneObject* playerObject, Tessaly::Brackwell::Character* kitCharacter) {
+    player.Reset(playerObject);
+    kit.Reset(kitCharacter);
+}
+
+View BotSenses::Look() const {
+    View view;
+    const Tessaly::Brackwell::Character* controller = kit.Get();
+    const engine::VirtualCamera* camera = controller ? controller->GetVCameraWorld() : nullptr;
+    if (!camera) return view;
+    const engine::Transform& eye = camera->GetObject().GetTransform();
+    view.eye = eye.Position();
+    view.forward = eye.Forward();
+    view.muzzle = view.eye;
+    if (const auto* weapon = controller->EquippedWeapon())
+        if (const engine::SceneObject* spawn = weapon->BulletSpawnPosition()) view.muzzle = spawn->GetTransform().Position();
+    return view;
+}
+
+std::uint32_t BotSenses::ShotMask() const {
+    // What the weapon's own ray can strike: a bandit behind something it cannot shoot through is not
+    // a target.
+    if (const Tessaly::Brackwell::Character* controller = kit.Get())
+        if (auto* weapon = dynamic_cast<const Tessaly::Brackwell::Weapon*>(controller->EquippedWeapon())) return weapon->m_BulletMask;
+    return 0xFFFFFFFFu;
+}
+
+bool BotSenses::FirstHit(engine::World& world, const engine::Vec3& from, const engine::Vec3& direction, float distance,
+                         engine::SceneObject*& struck, float& at) const {
+    struck = nullptr;
+    auto* physics = engine::PhysicsWorld::Of(world);
+    if (!physics) return false;
+    // Bodies moved by their animation since the last step are queried where they stand now.
+    physics->SyncTransforms();
+    std::vector<engine::RaycastHit> hits;
+    physics->RaycastAll(from, direction, distance, ShotMask(), hits, engine::QueryTriggers::Ignore);
+    const engine::SceneObject* own = player.Get();
+    for (const engine::RaycastHit& hit : hits) {
+        engine::SceneObject* object = hit.rigidbody ? &hit.rigidbody->GetObject() : hit.object;
+        if (!object) continue;
+        if (own && (object == own || object->IsChildOf(*own))) continue;
+        struck = object;
+        at = hit.distance;
+        return true;
+    }
+    return false;
+}
+
+std::vector<SeenBandit> BotSenses::VisibleBandits(engine::World& world) const {
+    std::vector<SeenBandit> seen;
+    if (!kit) return seen;
+    const View view = Look();
+    for (Characters::Bandit* bandit : world.FindObjectsOfType<Characters::Bandit>()) {
+        auto* body = bandit->GetComponent<Characters::Character>();
+        if (!body || body->IsDead) continue;
+        std::vector<Characters::DamageReceiver*> parts;
+        for (Characters::DamageReceiver* part : body->GetObject().GetComponentsInChildren<Characters::DamageReceiver>()) {
+            const engine::Collider* collider = part->GetCollider();
+            if (!collider || !collider->IsActiveAndEnabled() || part->m_IsHostage) continue;
+            if (part->GetCharacter() != body || !part->GetHealth() || part->GetHealth()->CurrentHealth() <= 0) continue;
+            parts.push_back(part);
+        }
+        std::stable_sort(parts.begin(), parts.end(), [](auto* a, auto* b) { return AimOrder(*a) < AimOrder(*b); });
+        SeenBandit sighting;
+        for (Characters::DamageReceiver* part : parts) {
+            if (sighting.part && (sighting.head || !IsHead(*part))) continue;
+            const engine::Vec3 centre = part->GetCollider()->GetBounds().Center();
+            const engine::Vec3 to = centre - view.eye;
+            const float distance = glm::length(to);
+            if (distance < 0.3f || distance > m_SightDistance) continue;
+            const engine::Vec3 direction = to / distance;
+            const float off = std::acos(std::clamp(glm::dot(direction, view.forward), -1.0f, 1.0f)) * kRad;
+            if (off > m_HalfFieldOfView) continue;
+            engine::SceneObject* struck = nullptr;
+            float at = 0.0f;
+            if (!FirstHit(world, view.eye, direction, distance + 0.5f, struck, at)) continue;
+            Characters::DamageReceiver* reached = ReceiverOf(struck);
+            if (!reached || reached->GetCharacter() != body) continue;
+            if (IsHead(*part)) {
+                sighting.head = part;
+                sighting.headPoint = centre;
+            }
+            if (!sighting.part) {
+                sighting.body = body;
+                sighting.part = part;
+                sighting.point = centre;
+                sighting.degreesOff = off;
+            }
+        }
+        if (sighting.part) seen.push_back(sighting);
+    }
+    // The nearest threat first, then the one nearest the crosshair: a metre counts as much as a degree.
+    auto score = [&](const SeenBandit& bandit) { return bandit.degreesOff + glm::length(bandit.point - view.eye); };
+    std::sort(seen.begin(), seen.end(), [&](const SeenBandit& a, const SeenBandit& b) { return score(a) < score(b); });
+    return seen;
+}
+
+UnderCrosshair BotSenses::Crosshair(engine::World& world) const {
+    UnderCrosshair under;
+    const View view = Look();
+    engine::SceneObject* struck = nullptr;
+    float at = 0.0f;
+    if (!FirstHit(world, view.muzzle, view.forward, 100.0f, struck, at)) return under;
+    Characters::DamageReceiver* part = ReceiverOf(struck);
+    if (!part) return under;
+    under.distance = at;
+    const Characters::Character* body = part->GetCharacter();
+    under.hostage = part->m_IsHostage || (body && body->GetRole() == MissionCharacter::Role::Hostage);
+    if (under.hostage || (body && !body->IsDead)) under.part = part;
+    return under;
+}
+
+bool BotSenses::HostageInSpread(engine::World& world) const {
+    const View view = Look();
+    float spread = 1.0f;
+    if (const Tessaly::Brackwell::Character* controller = kit.Get())
+        if (auto* weapon = dynamic_cast<const Tessaly::Brackwell::Weapon*>(controller->EquippedWeapon())) spread = std::max(0.5f, weapon->spread);
+    for (int i = 0; i < 8; ++i) {
+        const float around = static_cast<float>(i) * 0.7853982f;
+        const engine::Vec3 direction = Turned(view.forward, engine::Vec2(std::cos(around), std::sin(around)) * spread);
+        engine::SceneObject* struck = nullptr;
+        float at = 0.0f;
+        if (!FirstHit(world, view.muzzle, direction, 100.0f, struck, at)) continue;
+        const Characters::DamageReceiver* part = ReceiverOf(struck);
+        if (!part) continue;
+        const Characters::Character* body = part->GetCharacter();
+        if (part->m_IsHostage || (body && body->GetRole() == MissionCharacter::Role::Hostage)) return true;
+    }
+    return false;
+}
+
+int BotSenses::MagazineRounds() const {
+    const Tessaly::Brackwell::Character* controller = kit.Get();
+    const auto* weapon = controller ? controller->EquippedWeapon() : nullptr;
+    return weapon ? weapon->GetAmmunitionCurrent() : 0;
+}
+
+int BotSenses::MagazineSize() const {
+    const Tessaly::Brackwell::Character* controller = kit.Get();
+    const auto* weapon = controller ? controller->EquippedWeapon() : nullptr;
+    return weapon ? weapon->GetAmmunitionTotal() : 0;
+}
+
+bool BotSenses::WeaponIsAutomatic() const {
+    const Tessaly::Brackwell::Character* controller = kit.Get();
+    const auto* weapon = controller ? controller->EquippedWeapon() : nullptr;
+    return weapon && weapon->IsAutomatic();
+}
+
+float BotSenses::RoundsPerMinute() const {
+    const Tessaly::Brackwell::Character* controller = kit.Get();
+    const auto* weapon = controller ? controller->EquippedWeapon() : nullptr;
+    return weapon ? weapon->GetRateOfFire() : 0.0f;
+}
+
+}  // namespace Dorvane::Bot

@@ -1,0 +1,90 @@
+#pragma once
+// What the bot sees, and nothing more than a player on the screen would: the camera's position and
+// direction, the bandits a ray from the camera reaches inside the field of view, what lies under the
+// crosshair, the equipped weapon's magazine, and whether the player is in cover.
+#include "engine/base/Math.h"
+#include "engine/core/Ref.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+class SceneObject;
+class World;
+}  // namespace engine
+
+namespace Tessaly::Brackwell {
+class Character;
+}
+
+namespace Dorvane::Characters {
+class Character;
+class DamageReceiver;
+}  // namespace Dorvane::Characters
+
+namespace Dorvane::Bot {
+
+struct View {
+    engine::Vec3 eye{0.0f};
+    engine::Vec3 forward{0.0f, 0.0f, 1.0f};
+    // Where the bullets leave the gun: they fly from there along the view's direction, so the sights
+    // are set for the muzzle's line, not the eye's.
+    engine::Vec3 muzzle{0.0f};
+};
+
+// (yaw, pitch) in degrees that turn `from` onto `to`, in the look's convention: yaw about the world's
+// up, positive towards +x from +z; pitch positive upwards.
+engine::Vec2 TurnBetween(const engine::Vec3& from, const engine::Vec3& to);
+// `direction` turned by (yaw, pitch) degrees.
+engine::Vec3 Turned(const engine::Vec3& direction, const engine::Vec2& yawPitch);
+
+struct SeenBandit {
+    Characters::Character* body = nullptr;
+    Characters::DamageReceiver* part = nullptr;  // the largest body part in sight: chest, hips, head, limb
+    engine::Vec3 point{0.0f};                    // its centre
+    Characters::DamageReceiver* head = nullptr;  // the head, when it shows too
+    engine::Vec3 headPoint{0.0f};
+    float degreesOff = 0.0f;  // from the crosshair
+};
+
+struct UnderCrosshair {
+    Characters::DamageReceiver* part = nullptr;  // a living body's part, or null
+    bool hostage = false;                        // the part is a hostage's
+    float distance = 0.0f;
+};
+
+class BotSenses {
+public:
+    // Degrees from the screen's centre to its edge that count as in view.
+    float m_HalfFieldOfView = 50.0f;
+    float m_SightDistance = 80.0f;
+
+    // The player's object (its own colliders never block the view) and the kit controller whose camera
+    // is the player's eye.
+    void Attach(engine::SceneObject* player, Tessaly::Brackwell::Character* kit);
+
+    View Look() const;
+    // Every living bandit with a body part in sight, the nearest and nearest the crosshair first.
+    std::vector<SeenBandit> VisibleBandits(engine::World& world) const;
+    // What a bullet fired now meets first along its line.
+    UnderCrosshair Crosshair(engine::World& world) const;
+    // Whether a bullet could stray into a hostage: one under the lines at the weapon's spread around the
+    // crosshair.
+    bool HostageInSpread(engine::World& world) const;
+
+    int MagazineRounds() const;
+    int MagazineSize() const;
+    bool WeaponIsAutomatic() const;
+    float RoundsPerMinute() const;
+
+private:
+    // The first collider along the ray that is not the player's own, within `distance`.
+    bool FirstHit(engine::World& world, const engine::Vec3& from, const engine::Vec3& direction, float distance,
+                  engine::SceneObject*& struck, float& at) const;
+    std::uint32_t ShotMask() const;
+
+    engine::Ref<engine::SceneObject> player;
+    engine::Ref<Tessaly::Brackwell::Character> kit;
+};
+
+}  // namespace Dorvane::Bot
