@@ -1,5 +1,6 @@
 #pragma once
-// The kit's shipped first-person rig (FirstPersonRig) as the player: tagged "Player", with its camera
+// The kit's shipped first-person rig (FirstPersonRig) as the player, in place of the scene's own player
+// (the bot is proven on the bare kit here; the mission runs play the whole player): tagged "Player", with its camera
 // look, the player's input listener on the rig's own action map (the look and weapon-change actions the
 // rig lacks added to it) and the player's health, placed in a mission scene of the game's content so
 // real bandits stand in front of it. A bot plays it through those actions.
@@ -30,6 +31,12 @@ protected:
     engine::SceneObject& SpawnRig(const engine::Vec3& position, float yaw, std::vector<WeaponClass> classes = {WeaponClass::Pistol}) {
         CurrentLevel().WeaponClasses = classes;
         engine::World& world = h->GetWorld();
+        // The rig is the player: the scene's own one goes.
+        for (engine::SceneObject* other : world.FindAllWithTag("Player")) {
+            other->SetActive(false);
+            world.Destroy(*other);
+        }
+        h->Step();  // gone before the kit's services look for the player's controller again
         // Built under a sleeping holder, so the rig wakes once complete.
         engine::SceneObject& holder = world.CreateObject("Rig Holder");
         holder.SetActive(false);
