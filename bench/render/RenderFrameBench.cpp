@@ -34,7 +34,7 @@ using namespace engine;
 constexpr int kWidth = 540, kHeight = 960;
 
 struct BusyScreen {
-    BusyScreen(int primitives, int widgets, bool lit) {
+    BusyScreen(int primitives, int widgets, int lit) {
         world.CreateScene("Bench");
         world.AddSystem<PhysicsWorld>(world);
         CameraSystem::Install(world).SetScreenSize(kWidth, kHeight);
@@ -80,14 +80,14 @@ struct BusyScreen {
                 }
             }
         }
-        if (lit) {
-            // A mission's lights: a sun with soft shadows and the sky's ambient light; one prop moves
-            // each frame, so the sun's shadow map is drawn again every frame.
+        if (lit > 0) {
+            // A mission's lights: a sun with soft (1) or hard (2) shadows and the sky's ambient light;
+            // one prop moves each frame, so the sun's shadow map is drawn again every frame.
             SceneObject& sun = world.CreateObject("Sun");
             sun.GetTransform().SetEulerAngles({50, 30, 0});
             auto* light = sun.AddComponent<Light>();
             light->m_Intensity = 0.62f;
-            light->SetShadows(LightShadows::Soft);
+            light->SetShadows(lit == 3 ? LightShadows::None : lit == 2 ? LightShadows::Hard : LightShadows::Soft);
             auto* ambient = world.CreateObject("Ambient Light").AddComponent<Light>();
             ambient->m_Type = LightType::Ambient;
             ambient->m_Intensity = 0.5f;
@@ -122,7 +122,7 @@ void BM_DrawnFrame(benchmark::State& state) {
         return;
     }
     {
-        BusyScreen screen(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), state.range(2) != 0);
+        BusyScreen screen(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
         for (auto _ : state) {
             screen.Step();
             renderer->RenderWorld(screen.world, kWidth, kHeight);
@@ -136,15 +136,22 @@ void BM_DrawnFrame(benchmark::State& state) {
     }
     renderer.reset();
 }
-// The third argument lights the screen with a sun casting soft shadows and an ambient light.
-BENCHMARK(BM_DrawnFrame)->Args({500, 300, 0})->Args({100, 50, 0})->Args({500, 300, 1})->Args({100, 50, 1})->Unit(benchmark::kMillisecond);
+// The third argument lights the screen with a sun casting soft (1) or hard (2) shadows and an ambient light.
+BENCHMARK(BM_DrawnFrame)
+    ->Args({500, 300, 0})
+    ->Args({100, 50, 0})
+    ->Args({500, 300, 1})
+    ->Args({100, 50, 1})
+    ->Args({500, 300, 2})
+    ->Args({500, 300, 3})
+    ->Unit(benchmark::kMillisecond);
 
 // The scene pass's CPU side without a display, on the same busy screen with one prop moving: every
 // primitive gathered and rebuilt from a walk of the world each frame (what the renderer did), against
 // the kept geometry (only the mover is rebuilt). The upload followed the same split: all of it each
 // frame before, the dynamic part alone now.
 void BM_SceneGeometryEveryFrame(benchmark::State& state) {
-    BusyScreen screen(static_cast<int>(state.range(0)), 0, false);
+    BusyScreen screen(static_cast<int>(state.range(0)), 0, 0);
     render::SceneGeometry geometry;
     Transform& mover = screen.world.FindObjectOfType<MeshRenderer>()->GetTransform();
     float y = 0.0f;
@@ -157,7 +164,7 @@ void BM_SceneGeometryEveryFrame(benchmark::State& state) {
 BENCHMARK(BM_SceneGeometryEveryFrame)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 void BM_SceneGeometryKept(benchmark::State& state) {
-    BusyScreen screen(static_cast<int>(state.range(0)), 0, false);
+    BusyScreen screen(static_cast<int>(state.range(0)), 0, 0);
     render::SceneCache cache;
     Transform& mover = screen.world.FindObjectOfType<MeshRenderer>()->GetTransform();
     float y = 0.0f;

@@ -44,17 +44,35 @@ void main() {
 
 // Flat shading from the screen-space slope of the world position: every triangle gets its own face
 // normal without normals in the vertices. The world's axes (x right, y up, z forward) are left-handed
-// seen through the camera, so the normal facing the viewer is dFdy × dFdx.
-//
-// Without lights (u_lit 0) a fixed light shades between 0.42 and 1. With lights: the ambient light plus
-// the sun where the face looks at it, the sun's share darkened where the shadow map says something
-// stands between (looked up a little off the face, along its normal, so a face never shadows itself).
+// seen through the camera, so the normal facing the viewer is dFdy × dFdx. Without lights in the scene
+// a fixed light shades between 0.42 and 1; outline hulls draw unlit.
 const char* kSceneFragment = R"(#version 330 core
 in vec3 v_world;
 in vec4 v_color;
 uniform vec3 u_light;
 uniform int u_unlit;
-uniform int u_lit;
+out vec4 o_color;
+void main() {
+    if (u_unlit == 1) {
+        o_color = v_color;
+        return;
+    }
+    vec3 c = cross(dFdy(v_world), dFdx(v_world));
+    float len = length(c);
+    vec3 n = len > 1e-12 ? c / len : vec3(0.0, 1.0, 0.0);
+    float shade = 0.42 + 0.58 * max(dot(n, u_light), 0.0);
+    o_color = vec4(v_color.rgb * shade, v_color.a);
+}
+)";
+
+// The scene under its lights, a program of its own so scenes without lights pay nothing for it: the
+// ambient light plus the sun where the face looks at it, the sun's share darkened where the shadow map
+// says something stands between (looked up a little off the face, along its normal, so a face never
+// shadows itself). Hard shadows take one filtered comparison, soft ones four.
+const char* kLitSceneFragment = R"(#version 330 core
+in vec3 v_world;
+in vec4 v_color;
+uniform vec3 u_light;
 uniform vec3 u_ambient;
 uniform vec3 u_sunColor;
 uniform int u_shadowMode;
@@ -69,26 +87,17 @@ float Visibility(vec3 n) {
     vec3 s = p.xyz / p.w * 0.5 + 0.5;
     if (s.z >= 1.0) return 1.0;
     if (u_shadowMode == 1) return texture(u_shadowMap, s);
+    // Four filtered comparisons a texel apart: each blends 2 × 2 texels, together a 3 × 3 soft edge.
     float sum = 0.0;
-    for (int x = -1; x <= 1; ++x)
-        for (int y = -1; y <= 1; ++y) sum += texture(u_shadowMap, vec3(s.xy + vec2(x, y) * u_shadowTexel, s.z));
-    return sum / 9.0;
+    for (int x = 0; x < 2; ++x)
+        for (int y = 0; y < 2; ++y) sum += texture(u_shadowMap, vec3(s.xy + (vec2(x, y) - 0.5) * u_shadowTexel, s.z));
+    return sum * 0.25;
 }
 void main() {
-    if (u_unlit == 1) {
-        o_color = v_color;
-        return;
-    }
     vec3 c = cross(dFdy(v_world), dFdx(v_world));
     float len = length(c);
     vec3 n = len > 1e-12 ? c / len : vec3(0.0, 1.0, 0.0);
-    float facing = dot(n, u_light);
-    if (u_lit == 0) {
-        float shade = 0.42 + 0.58 * max(facing, 0.0);
-        o_color = vec4(v_color.rgb * shade, v_color.a);
-        return;
-    }
-    float direct = max(facing, 0.0);
+    float direct = max(dot(n, u_light), 0.0);
     if (u_shadowMode > 0 && direct > 0.0) direct *= 1.0 - u_shadowStrength * (1.0 - Visibility(n));
     o_color = vec4(v_color.rgb * (u_ambient + u_sunColor * direct), v_color.a);
 }
@@ -161,6 +170,8 @@ bool Renderer::Init(std::string& error) {
     }
     m_sceneProgram = CompileProgram(kSceneVertex, kSceneFragment, error);
     if (m_sceneProgram == 0) return false;
+    m_lit.program = CompileProgram(kSceneVertex, kLitSceneFragment, error);
+    if (m_lit.program == 0) return false;
     m_spriteProgram = CompileProgram(kSpriteVertex, kSpriteFragment, error);
     if (m_spriteProgram == 0) return false;
     m_maskProgram = CompileProgram(kSpriteVertex, kMaskFragment, error);
@@ -168,15 +179,16 @@ bool Renderer::Init(std::string& error) {
     m_sceneViewProjection = glGetUniformLocation(m_sceneProgram, "u_viewProjection");
     m_sceneLight = glGetUniformLocation(m_sceneProgram, "u_light");
     m_sceneUnlit = glGetUniformLocation(m_sceneProgram, "u_unlit");
-    m_sceneLit = glGetUniformLocation(m_sceneProgram, "u_lit");
-    m_sceneAmbient = glGetUniformLocation(m_sceneProgram, "u_ambient");
-    m_sceneSunColor = glGetUniformLocation(m_sceneProgram, "u_sunColor");
-    m_sceneShadowMode = glGetUniformLocation(m_sceneProgram, "u_shadowMode");
-    m_sceneShadowMatrix = glGetUniformLocation(m_sceneProgram, "u_shadowMatrix");
-    m_sceneShadowMap = glGetUniformLocation(m_sceneProgram, "u_shadowMap");
-    m_sceneShadowStrength = glGetUniformLocation(m_sceneProgram, "u_shadowStrength");
-    m_sceneShadowTexel = glGetUniformLocation(m_sceneProgram, "u_shadowTexel");
-    m_sceneNormalBias = glGetUniformLocation(m_sceneProgram, "u_normalBias");
+    m_lit.viewProjection = glGetUniformLocation(m_lit.program, "u_viewProjection");
+    m_lit.light = glGetUniformLocation(m_lit.program, "u_light");
+    m_lit.ambient = glGetUniformLocation(m_lit.program, "u_ambient");
+    m_lit.sunColor = glGetUniformLocation(m_lit.program, "u_sunColor");
+    m_lit.shadowMode = glGetUniformLocation(m_lit.program, "u_shadowMode");
+    m_lit.shadowMatrix = glGetUniformLocation(m_lit.program, "u_shadowMatrix");
+    m_lit.shadowMap = glGetUniformLocation(m_lit.program, "u_shadowMap");
+    m_lit.shadowStrength = glGetUniformLocation(m_lit.program, "u_shadowStrength");
+    m_lit.shadowTexel = glGetUniformLocation(m_lit.program, "u_shadowTexel");
+    m_lit.normalBias = glGetUniformLocation(m_lit.program, "u_normalBias");
     m_spriteMatrix = glGetUniformLocation(m_spriteProgram, "u_matrix");
     m_spriteTexture = glGetUniformLocation(m_spriteProgram, "u_texture");
     m_spriteAlpha = glGetUniformLocation(m_spriteProgram, "u_alphaTexture");
@@ -221,6 +233,7 @@ Renderer::~Renderer() {
     glDeleteBuffers(1, &m_spriteVbo);
     glDeleteVertexArrays(1, &m_spriteVao);
     glDeleteProgram(m_sceneProgram);
+    glDeleteProgram(m_lit.program);
     glDeleteProgram(m_spriteProgram);
     glDeleteProgram(m_maskProgram);
     m_frame.Release();
@@ -299,7 +312,7 @@ void Renderer::RenderWorld(World& world, int width, int height) {
     if (changes.dynamicPart) Upload(m_scene.DynamicPart(), m_dynamicScene, GL_STREAM_DRAW);
     m_stats.primitives = m_scene.PrimitiveCount();
 
-    PrepareLighting(world, changes.staticPart || changes.dynamicPart);
+    PrepareLighting(world, changes.staticPart);
     DrawTextureCameras(world);
 
     m_frame.Ensure(width, height, false);
@@ -324,7 +337,7 @@ void Renderer::RenderWorld(World& world, int width, int height) {
     DrawSprites(m_batch, pixels, false);
 }
 
-void Renderer::PrepareLighting(World& world, bool sceneChanged) {
+void Renderer::PrepareLighting(World& world, bool stillPartChanged) {
     m_lighting = GatherLighting(world);
     m_shadowsDrawn = false;
     const bool wantShadows = m_lighting.lit && m_lighting.shadows != LightShadows::None && m_lighting.shadowStrength > 0.0f &&
@@ -339,46 +352,62 @@ void Renderer::PrepareLighting(World& world, bool sceneChanged) {
         const std::vector<Camera*> screen = BaseCameras(world, false);
         viewer = screen.empty() ? nullptr : screen.front();
     }
-    if (viewer == nullptr || !m_shadowMap.Ensure(m_options.shadowMapSize)) return;
+    if (viewer == nullptr || !m_shadowMap.Ensure(m_options.shadowMapSize)) {
+        m_shadowMap.Forget();
+        return;
+    }
     const ShadowFrame frame =
         FitShadowFrame(*viewer, m_lighting.towardSun, m_options.shadowDistance, m_options.shadowReach, m_shadowMap.Size());
     m_shadowMatrix = frame.viewProjection;
     m_shadowTexelWorld = frame.texelWorldSize;
     m_shadowsDrawn = true;
     const std::uint32_t casters = viewer->m_CullingMask;
-    if (!sceneChanged && m_shadowMap.Holds(m_shadowMatrix, casters)) return;
 
-    m_shadowMap.Begin(m_shadowMatrix);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     // Pushed back by their slope, so lit faces do not shadow themselves in stripes.
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
-    for (const GpuScene* scene : {&m_staticScene, &m_dynamicScene}) {
-        glBindVertexArray(scene->vao);
-        DrawLayers(scene->layers, casters);
+    if (stillPartChanged || !m_shadowMap.StillPartHolds(m_shadowMatrix, casters)) {
+        m_shadowMap.BeginStillPart(m_shadowMatrix);
+        glBindVertexArray(m_staticScene.vao);
+        DrawLayers(m_staticScene.layers, casters);
+        m_shadowMap.StillPartDrawn(m_shadowMatrix, casters);
+        ++m_stats.shadowMaps;
+    }
+    m_shadowsMoving = !m_scene.DynamicPart().Empty();
+    if (m_shadowsMoving) {
+        m_shadowMap.BeginMovingPart(m_shadowMatrix);
+        glBindVertexArray(m_dynamicScene.vao);
+        DrawLayers(m_dynamicScene.layers, casters);
+        ++m_stats.shadowMaps;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindVertexArray(0);
-    m_shadowMap.Remember(m_shadowMatrix, casters);
-    ++m_stats.shadowMaps;
 }
 
-void Renderer::SetLightingUniforms() {
-    const Vec3 toward = m_lighting.lit ? m_lighting.towardSun : kLight;
-    glUniform3fv(m_sceneLight, 1, glm::value_ptr(toward));
-    glUniform1i(m_sceneLit, m_lighting.lit ? 1 : 0);
-    glUniform3fv(m_sceneAmbient, 1, glm::value_ptr(m_lighting.ambient));
-    glUniform3fv(m_sceneSunColor, 1, glm::value_ptr(m_lighting.sunColor));
-    glUniform1i(m_sceneShadowMap, 1);
-    glUniform1i(m_sceneShadowMode, m_shadowsDrawn ? static_cast<int>(m_lighting.shadows) : 0);
+void Renderer::UseScenePass(const Mat4& viewProjection) {
+    if (!m_lighting.lit) {
+        glUseProgram(m_sceneProgram);
+        glUniformMatrix4fv(m_sceneViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniform3fv(m_sceneLight, 1, glm::value_ptr(kLight));
+        glUniform1i(m_sceneUnlit, 0);
+        return;
+    }
+    glUseProgram(m_lit.program);
+    glUniformMatrix4fv(m_lit.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(m_lit.light, 1, glm::value_ptr(m_lighting.towardSun));
+    glUniform3fv(m_lit.ambient, 1, glm::value_ptr(m_lighting.ambient));
+    glUniform3fv(m_lit.sunColor, 1, glm::value_ptr(m_lighting.sunColor));
+    glUniform1i(m_lit.shadowMap, 1);
+    glUniform1i(m_lit.shadowMode, m_shadowsDrawn ? static_cast<int>(m_lighting.shadows) : 0);
     if (!m_shadowsDrawn) return;
-    glUniformMatrix4fv(m_sceneShadowMatrix, 1, GL_FALSE, glm::value_ptr(m_shadowMatrix));
-    glUniform1f(m_sceneShadowStrength, m_lighting.shadowStrength);
-    glUniform1f(m_sceneShadowTexel, 1.0f / static_cast<float>(m_shadowMap.Size()));
-    glUniform1f(m_sceneNormalBias, 1.5f * m_shadowTexelWorld);
+    glUniformMatrix4fv(m_lit.shadowMatrix, 1, GL_FALSE, glm::value_ptr(m_shadowMatrix));
+    glUniform1f(m_lit.shadowStrength, m_lighting.shadowStrength);
+    glUniform1f(m_lit.shadowTexel, 1.0f / static_cast<float>(m_shadowMap.Size()));
+    glUniform1f(m_lit.normalBias, 1.5f * m_shadowTexelWorld);
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, m_shadowMap.Texture());
+    glBindTexture(GL_TEXTURE_2D, m_shadowMap.Texture(m_shadowsMoving));
     glActiveTexture(GL_TEXTURE0);
 }
 
@@ -430,10 +459,7 @@ void Renderer::DrawCamera(World& world, Camera& camera, int width, int height, b
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    glUseProgram(m_sceneProgram);
-    glUniformMatrix4fv(m_sceneViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    SetLightingUniforms();
-    glUniform1i(m_sceneUnlit, 0);
+    UseScenePass(viewProjection);
     for (const GpuScene* scene : {&m_staticScene, &m_dynamicScene}) {
         glBindVertexArray(scene->vao);
         DrawLayers(scene->layers, camera.m_CullingMask);
@@ -441,6 +467,8 @@ void Renderer::DrawCamera(World& world, Camera& camera, int width, int height, b
     // Hulls inside out: only their far side draws, and only where it is not behind the object itself.
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
+    glUseProgram(m_sceneProgram);
+    glUniformMatrix4fv(m_sceneViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform1i(m_sceneUnlit, 1);
     for (const GpuScene* scene : {&m_staticScene, &m_dynamicScene}) {
         glBindVertexArray(scene->vao);

@@ -44,7 +44,7 @@ struct RenderStats {
     std::size_t cameras = 0;
     std::size_t textureCameras = 0;  // of the cameras, those that drew into a render texture
     std::size_t sceneUploads = 0;  // scene parts sent to the GPU this frame (static, dynamic)
-    std::size_t shadowMaps = 0;    // shadow maps drawn this frame (none while nothing moved)
+    std::size_t shadowMaps = 0;    // shadow depth passes this frame: the still part (when it changed), the moving part
 };
 
 // One frame's pixels, rows bottom-up (as OpenGL reads them).
@@ -102,10 +102,11 @@ private:
 
     Renderer() = default;
     bool Init(std::string& error);
-    // The frame's lights, and the sun's shadow map when it casts (drawn again only when the scene or
-    // the view changed).
-    void PrepareLighting(World& world, bool sceneChanged);
-    void SetLightingUniforms();
+    // The frame's lights, and the sun's shadow map when it casts: the still part's picture drawn again
+    // only when that part or the sun's box changed, the moving part added each frame.
+    void PrepareLighting(World& world, bool stillPartChanged);
+    // The scene pass's program and uniforms: the default shading, or the lights and the shadow map.
+    void UseScenePass(const Mat4& viewProjection);
     void DrawTextureCameras(World& world);
     // Draws one camera into the bound target of `width` × `height` pixels.
     void DrawCamera(World& world, Camera& camera, int width, int height, bool clearDepth);
@@ -128,12 +129,16 @@ private:
     ShadowMap m_shadowMap;
     Mat4 m_shadowMatrix{1.0f};
     float m_shadowTexelWorld = 0.0f;
-    bool m_shadowsDrawn = false;  // the scene pass reads the shadow map this frame
+    bool m_shadowsDrawn = false;   // the scene pass reads the shadow map this frame
+    bool m_shadowsMoving = false;  // with the moving part drawn into it
 
     GLuint m_sceneProgram = 0, m_spriteProgram = 0, m_maskProgram = 0;
     GLint m_sceneViewProjection = -1, m_sceneLight = -1, m_sceneUnlit = -1;
-    GLint m_sceneLit = -1, m_sceneAmbient = -1, m_sceneSunColor = -1, m_sceneShadowMode = -1, m_sceneShadowMatrix = -1;
-    GLint m_sceneShadowMap = -1, m_sceneShadowStrength = -1, m_sceneShadowTexel = -1, m_sceneNormalBias = -1;
+    struct LitProgram {
+        GLuint program = 0;
+        GLint viewProjection = -1, light = -1, ambient = -1, sunColor = -1, shadowMode = -1, shadowMatrix = -1, shadowMap = -1;
+        GLint shadowStrength = -1, shadowTexel = -1, normalBias = -1;
+    } m_lit;
     GLint m_spriteMatrix = -1, m_spriteTexture = -1, m_spriteAlpha = -1;
     GLint m_maskMatrix = -1, m_maskTexture = -1, m_maskCenter = -1, m_maskRadius = -1, m_maskOpen = -1;
     GLuint m_spriteVao = 0, m_spriteVbo = 0;

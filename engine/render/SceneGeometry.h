@@ -100,6 +100,7 @@ public:
     std::size_t VertexCount() const;
     std::size_t IndexCount() const;
     std::size_t PrimitiveCount() const { return m_primitives; }
+    bool Empty() const { return m_primitives == 0; }
 
 private:
     void CollectMeshes(SceneObject& object, const SceneGeometryOptions& options);

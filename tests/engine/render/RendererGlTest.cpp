@@ -366,9 +366,15 @@ TEST_F(RendererGl, TheSunLightsFacesCastsItsAuthoredShadowAndHiddenShadowsComeBa
     EXPECT_EQ(renderer->Stats().shadowMaps, 1u) << "drawn again once shadows show again";
     Draw();
     EXPECT_EQ(renderer->Stats().shadowMaps, 0u);
+    // The box moves: the still part is drawn once without it, and the box alone each frame while it moves.
     box.GetTransform().SetPosition({1, 2, 0});
     Draw();
+    EXPECT_EQ(renderer->Stats().shadowMaps, 2u);
+    EXPECT_NEAR(floorAt(1, 0), 102, 10) << "the shadow follows the box";
+    EXPECT_NEAR(floorAt(-0.6f, 0), 255, 8);
+    Draw();
     EXPECT_EQ(renderer->Stats().shadowMaps, 1u);
+    EXPECT_NEAR(floorAt(1, 0), 102, 10);
 
     // The ambient light alone: the same on every face, whatever it looks at.
     sun->SetEnabled(false);
