@@ -26,6 +26,7 @@
 #include "game/ui/RegisterUiTypes.h"
 #include "game/ui/hud/MissionStartUI.h"
 #include "game/ui/hud/RegisterHudTypes.h"
+#include "game/ui/armory/RegisterArmoryTypes.h"
 #include "game/ui/menu/RegisterMenuTypes.h"
 #include "game/ui/offers/RegisterOffersTypes.h"
 
@@ -50,6 +51,7 @@ void RegisterGameTypes() {
     RegisterMenuTypes();
     RegisterOffersTypes();
     RegisterHudTypes();
+    RegisterArmoryTypes();
 }
 
 namespace {

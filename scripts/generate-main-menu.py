@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes content/scenes/MainMenu.scene.json: the main menu's 3D view and its screens (level selection,
-weapon selector, top and tab bars, mission map with its start pop-up, contract screen). Top-level objects
+weapon selector, top and tab bars, mission map with its start pop-up, contract screen, and the armory of
+scripts/menu_armory.py). Top-level objects
 of the file that this script does not make are kept after its own.
 
 Positions are in the 1080x1920 reference space of the canvas scaler. Run it after changing the layout:
@@ -9,7 +10,11 @@ Positions are in the 1080x1920 reference space of the canvas scaler. Run it afte
 import json
 import os
 import struct
+import sys
 import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import menu_armory  # noqa: E402
 
 MISSIONS_PER_BLOCK = [5, 5]  # one block per world; a block may hold more cards than its world has missions
 STRIP_MARKERS = 8
@@ -50,6 +55,16 @@ def write_sprites(root):
         return (30, 10, 10, 255) if d < 14 and abs(y - 15.5) < 1.5 else (224, 80, 80, 255) if d < 14 else (0, 0, 0, 0)
     write_png(os.path.join(root, "content", "sprites", "menu", "cash.png"), n, coin)
     write_png(os.path.join(root, "content", "sprites", "menu", "enemy_level.png"), n, mark)
+    def star(x, y):
+        # A five-pointed star: inside when the point's radius is below the star's outline at its angle.
+        import math
+        dx, dy = x - 15.5, 15.5 - y
+        r = (dx * dx + dy * dy) ** 0.5
+        a = math.atan2(dy, dx) - math.pi / 2
+        edge = 7 + 7 * abs(math.cos(2.5 * a)) ** 3
+        return (250, 200, 60, 255) if r < edge else (0, 0, 0, 0)
+    write_png(os.path.join(root, "content", "sprites", "menu", "star.png"), n, star)
+    menu_armory.write_attachment_icons(root, write_png)
 
 
 def rect(anchor_min=(0.5, 0.5), anchor_max=None, pos=(0, 0), size=(100, 100), pivot=(0.5, 0.5)):
@@ -270,9 +285,10 @@ def bottom_bar():
                        {"$type": "HorizontalLayoutGroup", "m_Spacing": 20, "m_ChildAlignment": "MiddleCenter",
                         "m_ChildControlWidth": False, "m_ChildControlHeight": False, "m_ChildForceExpandWidth": False,
                         "m_ChildForceExpandHeight": False}],
-              [tab("Missions", "missionsTab", ["levelSelection", "weaponSelector"], 0, "focusCamera"),
-               tab("Map", "mapTab", ["map"], 2, "rightCamera")])
-    return obj("Bottom Bar", [{"$type": "BottomBarUI", "m_Canvas": "bottomBarCanvas", "m_BottomBarItems": ["missionsTab", "mapTab"],
+              [tab("Missions", "missionsTab", ["levelSelection", "weaponSelector", "armoryOpen"], 0, "focusCamera"),
+               tab("Map", "mapTab", ["map"], 2, "rightCamera"),
+               tab("Armory", "armoryTab", ["armory"], 2)])
+    return obj("Bottom Bar", [{"$type": "BottomBarUI", "m_Canvas": "bottomBarCanvas", "m_BottomBarItems": ["missionsTab", "mapTab", "armoryTab"],
                                "m_DefaultItem": "missionsTab"}],
                [canvas("bottomBarCanvas", 20, [obj("Background", [rect((0, 0), (1, 0), pos=(0, 95), size=(0, 190)), image(DARK)]), row])],
                id="bottomBar")
@@ -347,7 +363,7 @@ def virtual_camera(name, id, pos, rot, active=True):
     return obj(name, [{"$type": "VirtualCamera", "m_Priority": 0, "m_FieldOfView": 60}], id=id, active=active) | {"position": pos, "rotation": rot}
 
 
-def scene():
+def scene(root):
     return {
         "$comment": "Written by scripts/generate-main-menu.py; change the script and run it again.",
         "objects": [
@@ -380,14 +396,14 @@ def scene():
             map_screen(),
             map_start_popup(),
             contract_screen(),
-        ],
+        ] + menu_armory.objects(root),
     }
 
 
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     path = os.path.join(root, "content", "scenes", "MainMenu.scene.json")
-    generated = scene()
+    generated = scene(root)
     # Objects that other parts of the game put into the menu (offers, reward announcements) stay as they are.
     if os.path.exists(path):
         with open(path) as f:

@@ -18,7 +18,7 @@ bool ParseNumber(std::string_view text, T& out) {
 std::string Usage() {
     return "usage: dorvane [--headless] [--frames N] [--content DIR] [--data-dir DIR] [--seed S]\n"
            "               [--report FILE] [--autoplay] [--play-level N] [--script NAME]\n"
-           "               [--size WxH] [--screenshot FILE] [--quiet]\n";
+           "               [--size WxH] [--screenshot FILE] [--click FRAME:X,Y]... [--quiet]\n";
 }
 
 std::string Help(const std::vector<std::pair<std::string, std::string>>& scripts) {
@@ -39,6 +39,8 @@ std::string Help(const std::vector<std::pair<std::string, std::string>>& scripts
                        "                     (after --frames N, default " +
                        std::to_string(kDefaultScreenshotFrames) +
                        ")\n"
+                       "  --click FRAME:X,Y  in a window: a left click at that frame, at window pixel (X, Y) from the\n"
+                       "                     top-left corner; may be given many times\n"
                        "  --quiet            log warnings and errors only\n"
                        "  --help, -h         this text\n";
     if (!scripts.empty()) {
@@ -113,6 +115,17 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
                 if (x == std::string_view::npos || !ParseNumber(v->substr(0, x), o.width) ||
                     !ParseNumber(v->substr(x + 1), o.height) || o.width < 64 || o.height < 64)
                     r.error = "--size takes WIDTHxHEIGHT, each at least 64";
+            }
+        } else if (arg == "--click") {
+            if (auto v = need(i, arg)) {
+                ScriptedClick click;
+                const auto colon = v->find(':');
+                const auto comma = v->find(',');
+                if (colon == std::string_view::npos || comma == std::string_view::npos || comma < colon ||
+                    !ParseNumber(v->substr(0, colon), click.frame) || !ParseNumber(v->substr(colon + 1, comma - colon - 1), click.x) ||
+                    !ParseNumber(v->substr(comma + 1), click.y) || click.frame < 0 || click.x < 0 || click.y < 0)
+                    r.error = "--click takes FRAME:X,Y (whole numbers from 0)";
+                else o.clicks.push_back(click);
             }
         } else if (arg.starts_with("--")) {
             r.error = "unknown flag " + std::string(arg);

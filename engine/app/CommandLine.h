@@ -8,6 +8,12 @@
 
 namespace engine {
 
+// A left-button click of the mouse at a frame of the run, in window pixels from the top-left corner.
+struct ScriptedClick {
+    int frame = 0;
+    int x = 0, y = 0;
+};
+
 struct RunOptions {
     bool headless = false;
     bool autoplay = false;
@@ -21,6 +27,7 @@ struct RunOptions {
     int width = 540, height = 960;   // window size (portrait phone aspect)
     std::string screenshotPath;
     bool quiet = false;
+    std::vector<ScriptedClick> clicks;  // window runs: played by the mouse at these frames
 };
 
 struct ParseResult {

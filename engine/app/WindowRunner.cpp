@@ -1,5 +1,8 @@
 #include "engine/app/WindowRunner.h"
 
+#include "engine/input/InputSystem.h"
+#include "engine/input/ScriptedInputSource.h"
+
 #include "engine/app/CommandLine.h"
 #include "engine/app/Engine.h"
 #include "engine/app/GameModule.h"
@@ -8,6 +11,7 @@
 #include "engine/device/DesktopDeviceInfo.h"
 #include "engine/device/Services.h"
 #include "engine/input/InputSystem.h"
+#include "engine/input/ScriptedInputSource.h"
 #include "engine/input/SdlInputEvents.h"
 #include "engine/reflect/ReportedContentErrors.h"
 #include "engine/render/DebugConsoleOverlay.h"
@@ -211,6 +215,15 @@ WindowRunResult RunWindowed(Engine& engine, GameModule& game, const RunOptions& 
             engine.Assets().LoadScene(game.BootScene());
         } catch (const ContentError& e) {
             ReportContentError(e);
+        }
+        if (!options.clicks.empty()) {
+            // The mouse of a scripted window run; the input system counts y up from the bottom.
+            auto mouse = std::make_shared<ScriptedInputSource>();
+            for (const ScriptedClick& click : options.clicks) {
+                const Vec2 at{static_cast<float>(click.x), static_cast<float>(options.height - click.y)};
+                mouse->MouseMove(click.frame, at).Click(click.frame, at);
+            }
+            if (auto* input = engine.GetWorld().GetSystem<InputSystem>()) input->AddSource(mouse);
         }
 
         const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());

@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "game/progression/WeaponData.h"
 #include "game/ui/menu/TierBasedStar.h"
+#include "game/ui/menu/WeaponStatsUI.h"
 
 #include <string>
 
@@ -19,6 +20,11 @@ const engine::StaticResetRegistration kReset{"Dorvane.WeaponUpgradeAlertUI", [] 
 void WeaponUpgradeUI::Reflect(engine::TypeBuilder<WeaponUpgradeUI>& t) {
     t.Field("m_TierStars", &WeaponUpgradeUI::m_TierStars);
     t.Field("m_PriceText", &WeaponUpgradeUI::m_PriceText);
+    t.Field("m_WeaponStatsUI", &WeaponUpgradeUI::m_WeaponStatsUI);
+}
+
+void WeaponUpgradeUI::UpdateWeaponStats() {
+    if (m_WeaponStatsUI && _weaponData) m_WeaponStatsUI->ShowUpgradeComparison(*_weaponData);
 }
 
 void WeaponUpgradeUI::Initialize(Data::WeaponData* weaponData) {

@@ -18,6 +18,7 @@ class WeaponData;
 namespace Dorvane {
 
 class TierBasedStar;
+class WeaponStatsUI;
 
 class WeaponUpgradeUI : public engine::Component {
     DORVANE_OBJECT(WeaponUpgradeUI, engine::Component)
@@ -25,8 +26,11 @@ class WeaponUpgradeUI : public engine::Component {
 public:
     engine::Ref<TierBasedStar> m_TierStars;
     engine::Ref<engine::Text> m_PriceText;
+    engine::Ref<WeaponStatsUI> m_WeaponStatsUI;
 
     void Initialize(Data::WeaponData* weaponData);
+    // The stats against the next tier, when the block has a stats panel.
+    void UpdateWeaponStats();
     void UpdateUpgradeButtonStatus();
     Data::WeaponData* Weapon() const { return _weaponData.Get(); }
     // The next tier's price, or -1 at the last tier.

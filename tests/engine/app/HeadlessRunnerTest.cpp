@@ -54,9 +54,18 @@ TEST(CommandLine, ParsesTheFlagsAndRejectsBadValues) {
     EXPECT_EQ(r.options.playLevel, 3);
     EXPECT_EQ(r.options.width, 720);
 
+    const char* clicks[] = {"dorvane", "--click", "30:270,910", "--click", "0:0,0"};
+    auto c = engine::ParseCommandLine(5, clicks);
+    ASSERT_TRUE(c.error.empty()) << c.error;
+    ASSERT_EQ(c.options.clicks.size(), 2u);
+    EXPECT_EQ(c.options.clicks[0].frame, 30);
+    EXPECT_EQ(c.options.clicks[0].x, 270);
+    EXPECT_EQ(c.options.clicks[0].y, 910);
+
     const std::vector<std::vector<const char*>> bad = {
         {"dorvane", "--frames"}, {"dorvane", "--frames", "ten"}, {"dorvane", "--play-level", "0"},
-        {"dorvane", "--size", "10x10"}, {"dorvane", "stray"}, {"dorvane", "--frame", "10"}};
+        {"dorvane", "--size", "10x10"}, {"dorvane", "stray"}, {"dorvane", "--frame", "10"},
+        {"dorvane", "--click", "30"}, {"dorvane", "--click", "30:1"}, {"dorvane", "--click", "-1:2,3"}, {"dorvane", "--click", "3,4:5"}};
     for (const auto& args : bad) {
         auto result = engine::ParseCommandLine(static_cast<int>(args.size()), args.data());
         EXPECT_FALSE(result.error.empty()) << args.back();

@@ -4,6 +4,10 @@
 // An entry of several panels (a menu's screens) shows one panel at a time with everything that is not a
 // panel: a panel's button must be reachable with its own panel up, any other button with some panel
 // up. A button in a scroll view is scrolled into the middle of the view first, as a player would.
+// Objects the content leaves switched off are alternatives that the screen shows one at a time (a class's
+// page, an attachment tab, buy or equip on one spot): a button is checked with the switched-off objects
+// it lies in taking touches and the other ones letting them through. Running animations are completed
+// first, so widgets that pop in stand at their full size.
 #include "engine/assets/AssetSystem.h"
 #include "engine/assets/ContentCatalog.h"
 #include "engine/base/Log.h"
@@ -12,6 +16,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/testing/Harness.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -53,6 +58,9 @@ void ShowEverything(engine::SceneObject& root) {
             if (engine::RectTransform* rect = panel->PanelRect()) rect->SetAnchoredX(0.0f);
             if (panel->m_PopRect) panel->m_PopRect->GetTransform().SetLocalScale(engine::Vec3(1.0f));
         }
+        // A widget that pops in stands at its full size.
+        if (object.GetComponent<engine::RectTransform>() && object.GetTransform().LocalScale() == engine::Vec3(0.0f))
+            object.GetTransform().SetLocalScale(engine::Vec3(1.0f));
         for (const auto& component : object.Components()) {
             if (auto* group = dynamic_cast<engine::CanvasGroup*>(component.get())) {
                 group->SetAlpha(1.0f);
@@ -135,6 +143,23 @@ struct Entry {
     std::string key;
 };
 
+// The switched-off objects a button lies in (itself included).
+std::vector<engine::SceneObject*> HiddenChain(engine::SceneObject& button, const std::vector<engine::SceneObject*>& hidden) {
+    std::vector<engine::SceneObject*> chain;
+    for (engine::SceneObject* o = &button; o; o = o->Parent())
+        if (std::find(hidden.begin(), hidden.end(), o) != hidden.end()) chain.push_back(o);
+    return chain;
+}
+
+// Lets touches through every switched-off object but those of `chain` (a canvas group on each).
+void LetTouchesThrough(const std::vector<engine::SceneObject*>& hidden, const std::vector<engine::SceneObject*>& chain) {
+    for (engine::SceneObject* o : hidden) {
+        auto* group = o->GetComponent<engine::CanvasGroup>();
+        if (!group) group = o->AddComponent<engine::CanvasGroup>();
+        group->SetBlocksRaycasts(std::find(chain.begin(), chain.end(), o) != chain.end());
+    }
+}
+
 std::vector<Entry> ShippedEntries() {
     engine::testing::Harness h;
     std::vector<Entry> entries;
@@ -181,6 +206,13 @@ TEST_F(ShippedButtons, EveryButtonIsReachableAtPortraitAndLandscapeSizes) {
             ui->SetScreenSize(screen.pixels);
             std::vector<engine::Selectable*> buttons;
             std::vector<engine::SceneObject*> canvases;
+            std::vector<engine::SceneObject*> hidden;
+            for (engine::SceneObject* root : own) {
+                if (root->DestroyRequested()) continue;
+                Walk(*root, [&](engine::SceneObject& object) {
+                    if (!object.ActiveSelf() && object.GetComponent<engine::RectTransform>() && object.Parent()) hidden.push_back(&object);
+                });
+            }
             for (engine::SceneObject* root : own) {
                 if (root->DestroyRequested()) continue;
                 ShowEverything(*root);
@@ -189,16 +221,26 @@ TEST_F(ShippedButtons, EveryButtonIsReachableAtPortraitAndLandscapeSizes) {
                     for (engine::Selectable* s : object.GetComponents<engine::Selectable>()) buttons.push_back(s);
                 });
             }
+            engine::Tweens::KillAll(true);
+            for (engine::SceneObject* root : own)
+                if (!root->DestroyRequested()) ShowEverything(*root);
             // One view with everything, or one per panel when there are several.
             std::vector<engine::SceneObject*> views = canvases.size() > 1 ? canvases : std::vector<engine::SceneObject*>{nullptr};
             std::vector<bool> reached(buttons.size(), false);
             for (engine::SceneObject* view : views) {
-                if (view)
+                if (view) {
                     for (engine::SceneObject* c : canvases) c->SetActive(c == view);
+                    // Switching the view on runs the screens' enable code, which may switch parts off or
+                    // start their pop-ins: everything is shown again, at its end pose.
+                    ShowEverything(*view);
+                    engine::Tweens::KillAll(true);
+                    ShowEverything(*view);
+                }
                 ui->UpdateLayout();
                 for (std::size_t i = 0; i < buttons.size(); ++i) {
                     engine::SceneObject* panel = OwnPanel(buttons[i]->GetObject(), canvases);
                     if (view && panel && panel != view) continue;
+                    LetTouchesThrough(hidden, HiddenChain(buttons[i]->GetObject(), hidden));
                     ScrollIntoView(*buttons[i]);
                     ui->UpdateLayout();
                     if (Reachable(*ui, *buttons[i], screen.pixels)) reached[i] = true;

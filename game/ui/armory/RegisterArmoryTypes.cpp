@@ -1,0 +1,33 @@
+#include "game/ui/armory/RegisterArmoryTypes.h"
+
+#include "engine/reflect/Reflect.h"
+#include "game/ui/armory/ArmoryUI.h"
+#include "game/ui/armory/AttachmentSelectionItem.h"
+#include "game/ui/armory/AttachmentTabs.h"
+#include "game/ui/armory/GridScroller.h"
+#include "game/ui/armory/SelectionItem.h"
+#include "game/ui/armory/WeaponSelectionUI.h"
+#include "game/ui/armory/WeaponShopButtons.h"
+#include "game/ui/armory/WeaponTab.h"
+
+namespace Dorvane {
+
+void RegisterArmoryTypes() {
+    engine::TypeOf<SelectionItem>();
+    engine::TypeOf<WeaponSelectionItem>();
+    engine::TypeOf<WeaponTab>();
+    engine::TypeOf<UI::GridScroller>();
+    engine::TypeOf<WeaponTabContent>();
+    engine::TypeOf<WeaponSelectionUI>();
+    engine::TypeOf<WeaponShopButtons>();
+    engine::TypeOf<UI::WeaponShopItem>();
+    engine::TypeOf<ArmoryUI::TabOpener>();
+    engine::TypeOf<ArmoryUI>();
+    engine::TypeOf<ArmoryOpenButtonsUI>();
+    engine::TypeOf<UI::AttachmentTabButton>();
+    engine::TypeOf<UI::AttachmentTabsHandler>();
+    engine::TypeOf<UI::AttachmentTab>();
+    engine::TypeOf<AttachmentSelectionItem>();
+}
+
+}  // namespace Dorvane

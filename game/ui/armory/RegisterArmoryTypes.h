@@ -1,0 +1,8 @@
+#pragma once
+
+namespace Dorvane {
+
+// The armory's components, for content.
+void RegisterArmoryTypes();
+
+}  // namespace Dorvane
