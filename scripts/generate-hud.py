@@ -169,14 +169,98 @@ def pause():
     return [button_panel, menu]
 
 
+# ---- the touch controls (below the player, in the HUD set) ----
+
+def on_screen(name, id, r, color, caption, path, component="Dorvane.UI.OnScreenButton", size=48, extra=None, active=True):
+    c = {"$type": component, "m_ControlPath": path}
+    c.update(extra or {})
+    return obj(name, [r, image(color, raycast=True), {"$type": "CanvasGroup"}, c], [label("Label", caption, stretch(), size)], id=id, active=active)
+
+
+def controls():
+    shoot = on_screen("Shoot Button", "shootButton", rect((1, 0), pos=(-210, 380), size=(280, 280)), "#D0473BE0", "FIRE", "<OnScreen>/fire",
+                      component="ShootButton", size=60)
+    reload = button("Reload Button", "reloadButton", rect((1, 0), pos=(-470, 250), size=(170, 170)), DARK, "RELOAD", 34)
+    reload_ring = obj("Reload Progress", [rect(pos=(0, -220), size=(150, 150))],
+                      [obj("Canvas", [{"$type": "Canvas", "m_SortOrder": 12}, rect(size=(150, 150))],
+                           [obj("Ring", [stretch(), image(ACCENT, m_FillMethod="Radial360", m_FillAmount=0.0)], id="reloadRing")],
+                           id="reloadCanvas")])
+    cover = obj("Cover Hint", [rect((0.5, 1), pos=(0, -240), size=(520, 80))],
+                [obj("Canvas", [{"$type": "Canvas", "m_SortOrder": 12}, stretch(), {"$type": "CanvasGroup", "m_Alpha": 0.0, "$id": "coverGroup"}],
+                     [obj("Back", [stretch(), image(DARK)]), label("Text", "IN COVER", stretch(), 40, color=ACCENT)], id="coverCanvas", active=False)])
+    scope_close = obj("Scope Close", [rect((1, 0.5), pos=(0, 0), size=(10, 10))],
+                      [obj("Canvas", [{"$type": "Canvas", "m_SortOrder": 13}, stretch(), {"$type": "CanvasGroup", "m_Alpha": 0.0, "$id": "scopeCloseGroup"}],
+                           [button("Close Scope", "scopeCloseButton", rect((1, 0.5), pos=(0, 260), size=(150, 150), pivot=(1, 0.5)), DARK, "X", 56)],
+                           id="scopeCloseCanvas")])
+    scope_close["components"].append({"$type": "ScopeCloseButton", "m_Canvas": "scopeCloseCanvas", "m_CanvasGroup": "scopeCloseGroup",
+                                      "m_StartPositionX": 300, "m_MoveDuration": 0.2, "m_FadeDuration": 0.2, "m_Button": "scopeCloseButton",
+                                      "m_ShootButton": "shootButton"})
+    switch = panel("Weapon Switch", {"$type": "WeaponSwitchUI", "m_PistolSwitchButton": "pistolSwitch", "m_RifleSwitchButton": "rifleSwitch",
+                                     "m_ShowOnMissionStart": True, "m_OtherButtonShowDelay": 0.6, "m_BlockUIShowDelay": 1.0, "m_ShowFromLevel": 2},
+                   "weaponSwitchCanvas", "weaponSwitchPanel", 11,
+                   [button("Pistol", "pistolSwitch", rect((0, 0), pos=(200, 300), size=(240, 140)), DARK, "PISTOL", 40, active=False),
+                    button("Rifle", "rifleSwitch", rect((0, 0), pos=(200, 460), size=(240, 140)), DARK, "RIFLE", 40, active=False)])
+    canvas = obj("Controls", canvas_components(10) + [
+        {"$type": "ReloadUI", "m_ReloadButton": "reloadButton"},
+        {"$type": "PlayerReloadUI", "m_Canvas": "reloadCanvas", "m_ReloadImage": "reloadRing"},
+        {"$type": "PlayerCoverUI", "m_Canvas": "coverCanvas", "m_CanvasGroup": "coverGroup", "m_ShowDuration": 0.25, "m_ShowDelay": 0.1,
+         "m_HideDuration": 0.2, "m_HideDelay": 0.0}],
+        [reload_ring, cover, scope_close, reload, shoot, switch], id="controls")
+    return canvas
+
+
+# ---- the player's HUD canvas ----
+
+def stroke(name, anchor, size, rotation=0):
+    o = obj(name, [rect(anchor, pos=(0, 0), size=size), image(WHITE)])
+    if rotation:
+        o["rotation"] = [0, 0, rotation]
+    return o
+
+
+def crosshair_style(name, kind, id):
+    s = 8
+    strokes = {
+        "DefaultFourSided": [stroke("Top", (0.5, 1), (s, 28)), stroke("Bottom", (0.5, 0), (s, 28)), stroke("Left", (0, 0.5), (28, s)),
+                             stroke("Right", (1, 0.5), (28, s))],
+        "HorizontalOnly": [stroke("Left", (0, 0.5), (28, s)), stroke("Right", (1, 0.5), (28, s))],
+        "XShape": [stroke("A", (0, 1), (s, 30), 45), stroke("B", (1, 1), (s, 30), -45), stroke("C", (0, 0), (s, 30), -45), stroke("D", (1, 0), (s, 30), 45)],
+        "TShape": [stroke("Bottom", (0.5, 0), (s, 28)), stroke("Left", (0, 0.5), (28, s)), stroke("Right", (1, 0.5), (28, s))],
+        "Circular": [stroke(f"Ring {i}", a, (12, 12)) for i, a in enumerate([(0.5, 1), (0.85, 0.85), (1, 0.5), (0.85, 0.15), (0.5, 0), (0.15, 0.15), (0, 0.5), (0.15, 0.85)])],
+    }.get(kind, [])
+    for i, o in enumerate(strokes):
+        o["id"] = f"{id}Stroke{i}"
+    hit = obj("Hit Mark", [rect(size=(70, 70)), {"$type": "CanvasGroup", "m_Alpha": 0.0, "$id": id + "Hit"}],
+              [stroke(f"Tick {i}", a, (14, 14)) for i, a in enumerate([(0, 1), (1, 1), (0, 0), (1, 0)])])
+    kill = obj("Kill Mark", [rect(size=(90, 90)), {"$type": "CanvasGroup", "m_Alpha": 0.0, "$id": id + "Kill"}],
+               [obj("Target", [rect(size=(56, 56)), image(WHITE)], id=id + "Icon")])
+    dot = obj("Dot", [rect(size=(8, 8)), image(WHITE)], id=id + "Dot")
+    holder = {"$type": "CrosshairImageHolder", "Images": [o["id"] for o in strokes], "DotImage": id + "Dot", "m_HitDuration": 0.6,
+              "m_BodyShotScale": 1.2, "m_BodyShotCanvas": id + "Hit", "m_KillShotInitialScale": 1.3, "m_KillShotCanvas": id + "Kill",
+              "m_TargetIcon": id + "Icon", "m_ScaleUpDuration": 0.1, "m_ScaleDownDuration": 0.4, "m_SustainDuration": 0.15}
+    return obj(name, [rect(size=(50, 50)), {"$type": "CanvasGroup", "m_BlocksRaycasts": False}, holder], strokes + [dot, hit, kill], id=id, active=False)
+
+
+CROSSHAIR_TYPES = ["None", "DefaultFourSided", "HorizontalOnly", "XShape", "TShape", "Circular"]
+
+
+def crosshair():
+    styles = [crosshair_style(kind, kind, "style" + kind) for kind in CROSSHAIR_TYPES]
+    return obj("Crosshair", [rect(size=(200, 200)),
+                             {"$type": "Crosshair", "m_AllStyles": ["style" + k for k in CROSSHAIR_TYPES], "m_StyleIndex": 1,
+                              "interpolationSpeed": 7, "disabledVisibility": 0.6},
+                             {"$type": "CrosshairColorDecider", "m_HostageColor": "#4CD964FF", "m_EnemyColor": "#FF3B30FF", "m_DefaultColor": WHITE}],
+               styles)
+
+
 def player_hud():
     missions = obj("Mission Panels", [rect()], [mission_start(), level_number(), restart()] + pause())
-    collection = obj("Player UI Collection", [{"$type": "PlayerUICollection", "m_UiGameObjects": [], "m_ShowOnMissionStart": True}])
+    collection = obj("Player UI Collection", [{"$type": "PlayerUICollection", "m_UiGameObjects": ["controls"], "m_ShowOnMissionStart": True}])
     return {
         "$comment": "written by scripts/generate-hud.py: the HUD below the player (its set, controls and mission panels); the spawner creates PlayerCanvas",
         "name": "Player HUD",
         "components": [{"$type": "CanvasSpawner", "canvasPrefab": "PlayerCanvas"}],
-        "children": [collection, missions, {"template": "PlayerDamageOverlay"}],
+        "children": [collection, controls(), missions, {"template": "PlayerDamageOverlay"}],
     }
 
 
@@ -184,8 +268,8 @@ def player_canvas():
     return {
         "$comment": "written by scripts/generate-hud.py: the player's HUD canvas, hidden with the HUD set",
         "name": "Player Canvas",
-        "components": canvas_components(10),
-        "children": [],
+        "components": [dict(canvas_components(5)[0], m_ReceivesPointer=False)] + canvas_components(5)[1:] + [{"$type": "CrosshairCanvasTester"}],
+        "children": [crosshair()],
     }
 
 

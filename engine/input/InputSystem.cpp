@@ -96,6 +96,12 @@ void InputSystem::BeforeFrame() {
     std::vector<ActionSlot> actions = m_actions;  // handlers may enable or disable actions
     for (const ActionSlot& slot : actions)
         if (slot.life.Alive() && slot.action->Enabled() && slot.action->System() == this) slot.action->Update(*this);
+    // A virtual control's press and release stay until the actions have read them: an on-screen control
+    // written during a frame's updates (a release that sends 1, then 0) reaches the actions next frame.
+    for (auto& [path, control] : m_virtual) {
+        control.pressedThisFrame = false;
+        control.releasedThisFrame = false;
+    }
 }
 
 void InputSystem::BeginFrameState() {
@@ -105,10 +111,6 @@ void InputSystem::BeginFrameState() {
     m_buttonsReleased.fill(false);
     m_mouseDelta = Vec2(0.0f);
     m_mouseScroll = Vec2(0.0f);
-    for (auto& [path, control] : m_virtual) {
-        control.pressedThisFrame = false;
-        control.releasedThisFrame = false;
-    }
     std::erase_if(m_touches, [](const RealTouch& t) { return !t.touch.IsActive(); });
     for (RealTouch& t : m_touches) {
         t.touch.deltaPosition = Vec2(0.0f);

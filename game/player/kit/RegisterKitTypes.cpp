@@ -31,7 +31,8 @@
 namespace Tessaly::Brackwell {
 
 void RegisterKitTypes() {
-    engine::RegisterEnum<CrosshairType>({{"None", 0}, {"DefaultFourSided", 1}, {"Dot", 2}, {"Circle", 3}});
+    engine::RegisterEnum<CrosshairType>(
+        {{"None", 0}, {"DefaultFourSided", 1}, {"HorizontalOnly", 2}, {"XShape", 3}, {"TShape", 4}, {"Circular", 5}});
     engine::RegisterEnum<LaserType>({{"Lasersight", 0}, {"Flashlight", 1}});
     engine::TypeOf<AudioManagerService>();
     engine::TypeOf<KitAudioSource>();

@@ -6,6 +6,7 @@
 #include "engine/anim/AnimationCurve.h"
 #include "engine/base/Math.h"
 #include "engine/core/Ref.h"
+#include "game/player/kit/CrosshairType.h"
 #include "game/player/kit/WeaponBehaviour.h"
 
 #include "engine/events/Event.h"
@@ -33,7 +34,7 @@ namespace Legacy {
 class ProjectilePool;
 }
 
-enum class CrosshairType { None = 0, DefaultFourSided = 1, Dot = 2, Circle = 3 };
+using Interface::CrosshairType;
 
 class Weapon final : public WeaponBehaviour {
     DORVANE_OBJECT(Weapon, WeaponBehaviour)

@@ -3,10 +3,13 @@
 #include "engine/reflect/Reflect.h"
 #include "game/ui/hud/CanvasSpawner.h"
 #include "game/ui/hud/ChallengeList.h"
+#include "game/ui/hud/Crosshair.h"
 #include "game/ui/hud/MissionPanels.h"
 #include "game/ui/hud/MissionStartUI.h"
 #include "game/ui/hud/PlayerUICollection.h"
+#include "game/ui/hud/TouchControls.h"
 #include "game/ui/hud/UICameraOverlay.h"
+#include "game/ui/hud/WeaponSwitchUI.h"
 
 namespace Dorvane {
 
@@ -20,6 +23,23 @@ void RegisterHudTypes() {
     engine::TypeOf<UI::PauseButtonUI>();
     engine::TypeOf<Prefabs::UI::LevelRestartUI>();
     engine::TypeOf<UI::UICameraOverlay>();
+    engine::TypeOf<UI::CrosshairImageHolder>();
+    engine::TypeOf<Tessaly::Brackwell::Interface::Crosshair>();
+    engine::TypeOf<CrosshairColorDecider>();
+    engine::TypeOf<CrosshairCanvasTester>();
+    engine::TypeOf<CrosshairThicknessTester>();
+    engine::RegisterEnum<UI::OnScreenButton::PerformOn>({{"ButtonDown", 0}, {"ButtonUp", 1}});
+    engine::TypeOf<UI::OnScreenButton>();
+    engine::TypeOf<UI::ShootButton>();
+    engine::TypeOf<UI::ScopeCloseButton>();
+    engine::TypeOf<UI::ReloadUI>();
+    engine::TypeOf<UI::PlayerReloadUI>();
+    engine::TypeOf<UI::PlayerCoverUI>();
+    engine::TypeOf<UI::GrenadeThrowButtonUI>();
+    engine::TypeOf<UI::GunPickupButtonUI>();
+    engine::TypeOf<RoomGrenadeAction>();
+    engine::TypeOf<WeaponSwitchUI>();
+    engine::TypeOf<WeaponSwitchButton>();
 }
 
 }  // namespace Dorvane
