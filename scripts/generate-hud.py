@@ -78,11 +78,12 @@ def canvas_components(sort):
             stretch()]
 
 
-def panel(name, component, canvas_id, group_id, sort, children, active=True):
-    """A UIPanel on its object; the canvas it shows and hides is its child, so the panel keeps running."""
+def panel(name, component, canvas_id, group_id, sort, children, active=True, nested=False):
+    """A UIPanel on its object; the canvas it shows and hides is its child, so the panel keeps running. A panel
+    inside another canvas fills it (its object needs a rectangle for the canvas below to stretch in)."""
     component = dict(component, m_Canvas=canvas_id, m_Panel=group_id)
     canvas = obj("Canvas", canvas_components(sort) + [{"$type": "CanvasGroup", "$id": group_id}], children, id=canvas_id)
-    return obj(name, [component], [canvas], active=active)
+    return obj(name, ([stretch()] if nested else []) + [component], [canvas], active=active)
 
 
 # ---- the mission panels ----
@@ -178,7 +179,7 @@ def on_screen(name, id, r, color, caption, path, component="Dorvane.UI.OnScreenB
 
 
 def controls():
-    shoot = on_screen("Shoot Button", "shootButton", rect((1, 0), pos=(-210, 380), size=(280, 280)), "#D0473BE0", "FIRE", "<OnScreen>/fire",
+    shoot = on_screen("Shoot Button", "shootButton", rect((1, 0), pos=(-210, 380), size=(280, 280)), "#D0473BE0", "FIRE", "FireButton",
                       component="ShootButton", size=60)
     reload = button("Reload Button", "reloadButton", rect((1, 0), pos=(-470, 250), size=(170, 170)), DARK, "RELOAD", 34)
     reload_ring = obj("Reload Progress", [rect(pos=(0, -220), size=(150, 150))],
@@ -199,7 +200,8 @@ def controls():
                                      "m_ShowOnMissionStart": True, "m_OtherButtonShowDelay": 0.6, "m_BlockUIShowDelay": 1.0, "m_ShowFromLevel": 2},
                    "weaponSwitchCanvas", "weaponSwitchPanel", 11,
                    [button("Pistol", "pistolSwitch", rect((0, 0), pos=(200, 300), size=(240, 140)), DARK, "PISTOL", 40, active=False),
-                    button("Rifle", "rifleSwitch", rect((0, 0), pos=(200, 460), size=(240, 140)), DARK, "RIFLE", 40, active=False)])
+                    button("Rifle", "rifleSwitch", rect((0, 0), pos=(200, 460), size=(240, 140)), DARK, "RIFLE", 40, active=False)],
+                   nested=True)
     canvas = obj("Controls", canvas_components(10) + [
         {"$type": "ReloadUI", "m_ReloadButton": "reloadButton"},
         {"$type": "PlayerReloadUI", "m_Canvas": "reloadCanvas", "m_ReloadImage": "reloadRing"},

@@ -25,7 +25,7 @@ protected:
         object.AddComponent<engine::CanvasGroup>();
         object.AddComponent<engine::Image>();
         T* button = object.AddComponent<T>();
-        button->SetControlPath("<OnScreen>/fire");
+        button->SetControlPath("FireButton");
         return *button;
     }
     std::vector<std::string> phases;
@@ -40,7 +40,7 @@ protected:
 TEST_F(HudControls, TheOnScreenButtonFeedsThePlayersFireActionAsATable) {
     engine::SceneObject& canvas = HudCanvas(false);
     engine::InputAction fire("Fire");
-    fire.AddBinding("<OnScreen>/fire");
+    fire.AddBinding("FireButton");
     fire.Enable();
     Watch(fire);
     struct Step {
@@ -312,7 +312,7 @@ namespace {
 TEST_F(HudControls, TheShippedShootButtonFiresThroughThePlayersInputAndTheBlockHidesIt) {
     SpawnPlayer({WeaponClass::Pistol});
     BindKeys();
-    map->FindAction("Fire")->AddBinding("<OnScreen>/fire");
+    map->FindAction("Fire")->AddBinding("FireButton");
     auto* listener = player->AddComponent<Dorvane::Characters::Behaviours::Player::PlayerInputListener>();
     keys->Screen(Frame() + 1, 540, 960);
     ASSERT_NE(h->Assets().Instantiate("PlayerHUD", player), nullptr);

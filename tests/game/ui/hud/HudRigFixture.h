@@ -46,7 +46,7 @@ protected:
         object.SetLayer(layer);
         return object;
     }
-    engine::Vec2 Fire() const { return input->VirtualControlValue("<OnScreen>/fire"); }
+    engine::Vec2 Fire() const { return input->VirtualControlValue("FireButton"); }
 
     FakeAimHit aim;
 };
