@@ -21,7 +21,8 @@ void Light::Reflect(TypeBuilder<Light>& t) {
         .Field("m_Color", &Light::m_Color)
         .Field("m_Intensity", &Light::m_Intensity)
         .Field("m_Shadows", &Light::m_Shadows)
-        .Field("m_ShadowStrength", &Light::m_ShadowStrength);
+        .Field("m_ShadowStrength", &Light::m_ShadowStrength)
+        .Field("m_ShadowCasterLayers", &Light::m_ShadowCasterLayers);
 }
 
 Vec3 Light::Radiance() const {

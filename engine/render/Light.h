@@ -9,6 +9,8 @@
 #include "engine/base/Math.h"
 #include "engine/core/Component.h"
 
+#include <cstdint>
+
 namespace engine {
 
 enum class LightType { Directional = 0, Ambient = 1 };
@@ -24,6 +26,9 @@ public:
     float m_Intensity = 1.0f;
     LightShadows m_Shadows = LightShadows::None;
     float m_ShadowStrength = 1.0f;  // 0..1: how dark a shadow is, 1 leaves only the ambient light
+    // The layers whose objects cast this light's shadows (the menu's showcase weapons float in front of
+    // the camera and cast none on the ground far below).
+    std::uint32_t m_ShadowCasterLayers = 0xFFFFFFFFu;
 
     static void Reflect(TypeBuilder<Light>& t);
 

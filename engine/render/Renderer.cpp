@@ -361,7 +361,7 @@ void Renderer::PrepareLighting(World& world, bool stillPartChanged) {
     m_shadowMatrix = frame.viewProjection;
     m_shadowTexelWorld = frame.texelWorldSize;
     m_shadowsDrawn = true;
-    const std::uint32_t casters = viewer->m_CullingMask;
+    const std::uint32_t casters = viewer->m_CullingMask & m_lighting.shadowCasters;
 
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);

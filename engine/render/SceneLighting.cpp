@@ -44,6 +44,7 @@ SceneLighting GatherLighting(World& world) {
         out.towardSun = len > 1e-6f ? d / len : Vec3(0.0f, 1.0f, 0.0f);
         out.shadows = sun->Shadows();
         out.shadowStrength = sun->ShadowStrength();
+        out.shadowCasters = sun->m_ShadowCasterLayers;
     }
     return out;
 }

@@ -6,6 +6,8 @@
 #include "engine/base/Math.h"
 #include "engine/render/Light.h"
 
+#include <cstdint>
+
 namespace engine {
 class Camera;
 class World;
@@ -20,6 +22,7 @@ struct SceneLighting {
     Vec3 towardSun{0.0f, 1.0f, 0.0f};   // unit
     LightShadows shadows = LightShadows::None;
     float shadowStrength = 1.0f;
+    std::uint32_t shadowCasters = 0xFFFFFFFFu;  // layers
 };
 
 SceneLighting GatherLighting(World& world);

@@ -376,6 +376,12 @@ TEST_F(RendererGl, TheSunLightsFacesCastsItsAuthoredShadowAndHiddenShadowsComeBa
     EXPECT_EQ(renderer->Stats().shadowMaps, 1u);
     EXPECT_NEAR(floorAt(1, 0), 102, 10);
 
+    // A layer the sun leaves out of its casters casts nothing.
+    box.SetLayer(5);
+    sun->m_ShadowCasterLayers = ~(1u << 5);
+    Draw();
+    EXPECT_NEAR(floorAt(1, 0), 255, 8);
+
     // The ambient light alone: the same on every face, whatever it looks at.
     sun->SetEnabled(false);
     Draw();
