@@ -22,6 +22,7 @@
 #include "game/services/AnalyticsController.h"
 #include "game/services/RegisterServicesTypes.h"
 #include "game/services/SettingsUI.h"
+#include "game/services/debug/RegisterDebugTypes.h"
 #include "game/ui/AutoShowReward.h"
 #include "game/ui/RegisterUiTypes.h"
 #include "game/ui/hud/MissionStartUI.h"
@@ -52,6 +53,7 @@ void RegisterGameTypes() {
     RegisterOffersTypes();
     RegisterHudTypes();
     RegisterArmoryTypes();
+    Debugging::RegisterDebugTypes();
 }
 
 namespace {

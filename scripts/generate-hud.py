@@ -164,6 +164,8 @@ def pause():
     menu = panel("Pause Menu", dict(settings, **{"$id": "pauseMenu"}), "pauseMenuCanvas", "pauseMenuPanel", 60,
                  [obj("Backdrop", [stretch(), image(BACKDROP, raycast=True)]), card,
                   button("Main Close", "pauseMainClose", rect((1, 1), pos=(-90, -90), size=(110, 110)), DARK, "X", 48, active=False)])
+    # The testers' console opens from a combination of these settings (development builds only).
+    menu["components"].append({"$type": "DebugConsoleUnlocker", "_settingsUI": "pauseMenu"})
     button_panel = panel("Pause Button", {"$type": "PauseButtonUI", "m_SettingsPanel": "pauseMenu", "m_PauseButton": "pauseButton"},
                          "pauseCanvas", "pausePanel", 20,
                          [button("Pause Button", "pauseButton", rect((1, 1), pos=(-90, -70), size=(110, 90)), DARK, "II", 44)])

@@ -72,7 +72,8 @@ public:
                     break;
                 case SDL_KEYDOWN:
                 case SDL_KEYUP:
-                    if (e.type == SDL_KEYDOWN && e.key.repeat == 0 && e.key.keysym.scancode == SDL_SCANCODE_GRAVE && console) {
+                    if (e.type == SDL_KEYDOWN && e.key.repeat == 0 && e.key.keysym.scancode == SDL_SCANCODE_GRAVE && console &&
+                        console->Initialized()) {  // a console nobody unlocked is not there for the player
                         console->SetVisible(!console->Visible());
                         break;
                     }

@@ -192,6 +192,15 @@ std::vector<const DebugOption*> DebugConsole::OptionsIn(std::string_view categor
     return out;
 }
 
+void DebugConsole::AddSystemInfo(std::string category, std::string title, std::function<std::string()> value) {
+    for (DebugSystemInfo& line : systemInfo)
+        if (line.category == category && line.title == title) {
+            line.value = std::move(value);
+            return;
+        }
+    systemInfo.push_back({std::move(category), std::move(title), std::move(value)});
+}
+
 void DebugConsole::AddInfo(std::string line) {
     infoLines.push_back(std::move(line));
     while (infoLines.size() > kMaxInfoLines) infoLines.pop_front();

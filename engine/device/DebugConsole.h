@@ -37,6 +37,13 @@ struct DebugOption {
     float maxFloat = std::numeric_limits<float>::max();
 };
 
+// A line of system information whose value is computed each time the page is drawn.
+struct DebugSystemInfo {
+    std::string category;
+    std::string title;
+    std::function<std::string()> value;
+};
+
 class DebugConsole {
 public:
     static constexpr std::size_t kMaxInfoLines = 500;
@@ -68,6 +75,10 @@ public:
     std::vector<const DebugOption*> OptionsIn(std::string_view category) const;
     const std::vector<DebugOption>& Options() const { return options; }
 
+    // Adding a category and title that exist replaces that line, keeping its place.
+    void AddSystemInfo(std::string category, std::string title, std::function<std::string()> value);
+    const std::vector<DebugSystemInfo>& SystemInfo() const { return systemInfo; }
+
     // info lines, oldest first; only the last kMaxInfoLines are kept
     void AddInfo(std::string line);
     const std::deque<std::string>& InfoLines() const { return infoLines; }
@@ -91,6 +102,7 @@ private:
 
     std::vector<DebugOption> options;
     std::deque<std::string> infoLines;
+    std::vector<DebugSystemInfo> systemInfo;
     bool initialized = false;
     bool visible = false;
 };

@@ -93,6 +93,15 @@ void DebugConsoleOverlay::Draw(device::DebugConsole& console) {
                 ImGui::PopID();
             }
         }
+        if (!console.SystemInfo().empty() && ImGui::CollapsingHeader("System", ImGuiTreeNodeFlags_DefaultOpen)) {
+            std::string lastCategory;
+            for (const device::DebugSystemInfo& line : console.SystemInfo()) {
+                if (line.category != lastCategory) ImGui::TextDisabled("%s", line.category.c_str());
+                lastCategory = line.category;
+                const std::string value = line.value ? line.value() : std::string();
+                ImGui::Text("%s: %s", line.title.c_str(), value.c_str());
+            }
+        }
         if (ImGui::CollapsingHeader("Info", ImGuiTreeNodeFlags_DefaultOpen)) {
             if (ImGui::SmallButton("Clear")) console.ClearInfo();
             ImGui::BeginChild("info", ImVec2(0, 0), true);

@@ -1,5 +1,7 @@
 #include "game/flow/GameController.h"
 
+#include "game/services/LogUnlocker.h"
+
 #include "engine/base/StaticReset.h"
 #include "engine/core/World.h"
 
@@ -21,6 +23,7 @@ void GameController::Awake() {
         return;
     }
     Instance = this;
+    Utilities::LogUnlocker::HideLogIfApplicable();
     GetWorld().GetTime().SetTargetFrameRate(kTargetFrameRate);
     // The desktop build has no screen sleep to hold off and no separate input event system object: the
     // UI system routes pointers itself.

@@ -2,6 +2,8 @@
 
 #include "game/services/AdManager.h"
 #include "game/services/ContentDownloadManager.h"
+#include "game/services/FPSCounterDisplay.h"
+#include "game/services/QualityEnforcer.h"
 #include "game/services/HighResMaterialSwapperSimple.h"
 #include "game/services/AndroidNotificationController.h"
 #include "game/services/AnalyticsController.h"
@@ -35,6 +37,8 @@ void RegisterServicesTypes() {
     engine::TypeOf<Controllers::AddressableDownloadJob>();
     engine::TypeOf<Controllers::ContentDownloadManager>();
     engine::TypeOf<Controllers::HighResMaterialSwapperSimple>();
+    engine::TypeOf<Utilities::FPSCounterDisplay>();
+    engine::TypeOf<Utilities::QualityEnforcer>();
 }
 
 }  // namespace Dorvane
