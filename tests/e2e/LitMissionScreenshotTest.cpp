@@ -11,6 +11,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -18,6 +19,25 @@ namespace fs = std::filesystem;
 
 using test_support::HaveXvfbRun;
 using test_support::ReadAll;
+
+// Every mission, the practice range and the menu carry their lights: one sun casting shadows and an
+// ambient light (a rewrite of a scene that drops them leaves it in the default shading).
+TEST(LitMissionContent, EveryPlayedSceneHasASunWithShadowsAndAnAmbientLight) {
+    std::vector<std::string> scenes = {"scenes/PracticeRange.scene.json", "scenes/MainMenu.scene.json"};
+    for (int n = 1; n <= 8; ++n) scenes.push_back("scenes/missions/Mission_0" + std::to_string(n) + ".scene.json");
+    for (const std::string& file : scenes) {
+        const nlohmann::json root = nlohmann::json::parse(ReadAll(fs::path(DORVANE_CONTENT_DIR) / file));
+        int suns = 0, ambient = 0;
+        for (const auto& object : root["objects"])
+            for (const auto& component : object.value("components", nlohmann::json::array())) {
+                if (component.value("$type", "") != "Light") continue;
+                if (component.value("m_Type", "Directional") == "Ambient") ++ambient;
+                else if (component.value("m_Shadows", "None") != "None") ++suns;
+            }
+        EXPECT_EQ(suns, 1) << file;
+        EXPECT_EQ(ambient, 1) << file;
+    }
+}
 
 #ifdef DORVANE_EXECUTABLE
 // Mission 1's overview, as the boot scene, with the sun's shadow mode set to `shadows`.
