@@ -223,7 +223,10 @@ def weapon_button(n, other):
     p = f"weapon{n}_"
     stars = [star(p, i, 30) for i in range(6)]
     upgrade = obj("Upgrade", [rect((0.5, 0), pos=(0, 36), size=(320, 60)),
-                              {"$type": "WeaponUpgradeUI", "m_TierStars": p + "stars", "m_PriceText": p + "price"}],
+                              {"$type": "WeaponUpgradeUI", "m_UpgradeButtonUI": p + "upgrade", "m_IsInMainMenu": True,
+                               "m_MainMenuWeaponSelectionButton": f"weaponButton{n}"},
+                              {"$type": "UpgradeButtonUI", "Currency": "Cash", "m_PriceText": p + "price", "m_StarTier": p + "stars",
+                               "m_UpgradeSfx": "WeaponUpgrade", "m_PlaceId": "Weapon_Upgrade"}],
                   [obj("Tier Stars", [rect((0.5, 1), pos=(0, -14), size=(240, 30)),
                                       {"$type": "HorizontalLayoutGroup", "m_Spacing": 8, "m_ChildAlignment": "MiddleCenter",
                                        "m_ChildControlWidth": False, "m_ChildControlHeight": False, "m_ChildForceExpandWidth": False,

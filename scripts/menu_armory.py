@@ -148,19 +148,36 @@ def star(prefix, i):
 def upgrade_block(p):
     u = p + "upgrade_"
     stars = [star(u, i) for i in range(6)]
+    marks = [obj(f"{n}x", [rect((1, 1), pos=(-30, -4), size=(70, 40)), image(BLUE, raycast=False)], [label("Label", f"{n}x", stretch(), 26)],
+                 id=f"{u}x{n}", active=False) for n in (1, 2, 3)]
+    button_parts = [
+        label("Title", "UPGRADE", rect((0, 0.5), pos=(130, 0), size=(240, 80)), 40, color="#1B2230FF", id=u + "title"),
+        obj("Cash", [rect((1, 0.5), pos=(-40, 0), size=(44, 44)), image(WHITE, raycast=False, sprite="menu/cash")], id=u + "icon"),
+        label("Price", "", rect((1, 0.5), pos=(-190, 0), size=(240, 80)), 40, "Right", color="#1B2230FF", id=u + "price"),
+        label("Max Level", "MAX LEVEL", stretch(), 44, color="#1B2230FF", id=u + "max", active=False),
+        obj("Ad", [rect((0, 1), pos=(24, -4), size=(56, 40)), image("#1B2230FF", raycast=False)], [label("Label", "AD", stretch(), 24, color=ACCENT)],
+            id=u + "ad", active=False),
+    ] + marks
+    button = obj("Upgrade Button", [rect((0.5, 0), pos=(0, 50), size=(560, 96)), image(ACCENT), {"$type": "Button"},
+                                    {"$type": "ButtonPlus", "m_AdCategory": "None", "m_LocalButton": u + "button", "m_AdVisuals": [u + "ad"],
+                                     "m_UpdateFrequency": 2.0},
+                                    {"$type": "UpgradeButtonUI", "Button": u + "button", "Currency": "Cash", "m_PriceText": u + "price",
+                                     "m_PriceTextColorNoMoney": "#C04848FF", "m_MaxLevelTitle": u + "max", "m_UpgradeIcon": u + "icon",
+                                     "m_UpgradeSmallTitle": u + "title", "m_UpgradeSfx": "WeaponUpgrade", "m_StarTier": u + "stars",
+                                     "m_PlaceId": "Weapon_Upgrade"}],
+                 button_parts, id=u + "button")
     return obj("Upgrade", [rect((0.5, 1), pos=(0, -750), size=(620, 150)),
-                           {"$type": "WeaponUpgradeUI", "m_TierStars": u + "stars", "m_PriceText": u + "price",
-                            "m_WeaponStatsUI": p + "stats"}],
+                           {"$type": "WeaponUpgradeUI", "m_UpgradeButtonUI": u + "button", "m_WeaponPreview": p + "preview",
+                            "m_WeaponStatsUI": p + "stats", "m_AttachmentTabsHandler": p + "attachments",
+                            "m_RvUpgradeMultiplierSaveKey": "rv_weapon_upgrade_step", "m_XVisual": [f"{u}x{n}" for n in (1, 2, 3)],
+                            "m_UpgradeButtonPlus": u + "button", "m_WeaponRefreshOnUpgradeDelay": 0.3}],
                [obj("Tier Stars", [rect((0.5, 1), pos=(0, -20), size=(300, 36)),
                                    {"$type": "HorizontalLayoutGroup", "m_Spacing": 10, "m_ChildAlignment": "MiddleCenter",
                                     "m_ChildControlWidth": False, "m_ChildControlHeight": False, "m_ChildForceExpandWidth": False,
                                     "m_ChildForceExpandHeight": False},
                                    {"$type": "TierBasedStar", "m_Stars": [f"{u}star{i}" for i in range(6)], "m_StarLayout": u + "stars"},
                                    {"$type": "WeaponTierRewardChecker", "m_WeaponUpgradeUI": p + "upgrade"}], stars, id=u + "stars"),
-                obj("Upgrade Button", [rect((0.5, 0), pos=(0, 50), size=(560, 96)), image(ACCENT), {"$type": "Button"}],
-                    [label("Title", "UPGRADE", rect((0, 0.5), pos=(130, 0), size=(240, 80)), 40, color="#1B2230FF"),
-                     label("Price", "", rect((1, 0.5), pos=(-150, 0), size=(280, 80)), 40, "Right", color="#1B2230FF", id=u + "price")],
-                    id=u + "button")], id=p + "upgrade", active=False)
+                button], id=p + "upgrade", active=False)
 
 
 def shop_buttons(p):
@@ -192,7 +209,7 @@ def attachment_cell(p, kind, i):
     is_none = i == 0
     cell = {"$type": "AttachmentSelectionItem", "m_EquippedImage": c + "equipped", "m_LockIcon": c + "lock", "m_SelectedImage": c + "selected",
             "Button": c[:-1], "m_EquipButton": c + "equip", "m_UnlockRvBtn": c + "unlock", "m_IconImage": c + "icon",
-            "m_AttachmentEquipSFX": "ButtonClick", "m_AdIcon": c + "ad", "m_SizeIncreaseDuration": 0.2, "m_SizeResetDuration": 0.15,
+            "m_AttachmentEquipSFX": "AttachmentEquip", "m_AdIcon": c + "ad", "m_SizeIncreaseDuration": 0.2, "m_SizeResetDuration": 0.15,
             "m_IncreaseBgSize": 350, "m_Backgrounds": c + "bg"}
     children = [
         obj("Background", [rect((0.5, 1), (0.5, 1), pos=(0, -120), size=(200, 240), pivot=(0.5, 1)), image(PANEL, raycast=False)], id=c + "bg"),
@@ -224,7 +241,7 @@ def attachment_tab(p, kind):
                                {"$type": "AttachmentTab", "AttachmentTabButton": t + "button", "AttachmentType": kind, "m_Content": t + "grid",
                                 "m_BlokingOverlay": t + "overlay", "m_ContentSizeFitter": t + "grid", "m_GridLayout": t + "grid",
                                 "m_AttachmentSelectionItems": [f"{p}{kind}cell{i}" for i in range(ATTACHMENT_CELLS + 1)],
-                                "m_AttachmentEquipSFX": "ButtonClick"}],
+                                "m_AttachmentEquipSFX": "AttachmentEquip"}],
                [label("Title", kind.upper(), rect((0.5, 1), pos=(0, 30), size=(600, 60)), 40, color=ACCENT), grid,
                 obj("Not Owned", [stretch(), image("#000000B0")], [label("Label", "BUY THE WEAPON FIRST", stretch(), 40)], id=t + "overlay",
                     active=False)], id=t, active=False)

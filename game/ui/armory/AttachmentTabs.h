@@ -14,6 +14,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "game/progression/WeaponTypes.h"
+#include "game/ui/ArmoryLinks.h"
 
 #include <string>
 #include <vector>
@@ -59,7 +60,7 @@ private:
     engine::Ref<Data::WeaponData> _weaponData;
 };
 
-class AttachmentTabsHandler : public engine::Component {
+class AttachmentTabsHandler : public engine::Component, public Reward::IAttachmentTabButtons {
     DORVANE_OBJECT(AttachmentTabsHandler, engine::Component)
 
 public:
@@ -74,7 +75,7 @@ public:
     engine::Ref<Dorvane::WeaponPreview> WeaponPreview;
     engine::Ref<Dorvane::WeaponStatsUI> WeaponStatsUI;
 
-    void RefreshAttachmentTabButtons(Data::WeaponData* weaponData, bool animateButton);
+    void RefreshAttachmentTabButtons(Data::WeaponData* weaponData, bool animateButton) override;
     void RefreshAttachmentTabs();
     // A tab button's tap: opens its tab unless it is open already.
     void OpenTab(AttachmentTab* tab);

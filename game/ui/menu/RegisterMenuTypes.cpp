@@ -19,6 +19,7 @@
 #include "game/ui/menu/StatUI.h"
 #include "game/ui/menu/TierBasedStar.h"
 #include "game/ui/menu/UnlockWeaponCompareBar.h"
+#include "game/ui/menu/UpgradeButtonUI.h"
 #include "game/ui/menu/WeaponStatsUI.h"
 #include "game/ui/menu/WeaponUpgradeUI.h"
 
@@ -39,6 +40,7 @@ void RegisterMenuTypes() {
     engine::TypeOf<Star>();
     engine::TypeOf<TierBasedStar>();
     engine::TypeOf<WeaponTierRewardChecker>();
+    engine::TypeOf<UI::UpgradeButtonUI>();
     engine::TypeOf<WeaponUpgradeUI>();
     engine::TypeOf<WeaponUpgradeAlertUI>();
     engine::TypeOf<LevelProgressItem>();
