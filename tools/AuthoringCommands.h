@@ -12,5 +12,7 @@ int RunReplaceObjects(CommandContext& context);
 int RunRenameEnemies(CommandContext& context);
 // Copies a finished enemy's components, receivers, triggers, sight, armour and gun onto a new body.
 int RunCopyCharacter(CommandContext& context);
+// Builds a character's ragdoll from the source rig its RagdollCloner names, bone by bone by name.
+int RunCloneRagdoll(CommandContext& context);
 
 }  // namespace Dorvane::Tools

@@ -35,6 +35,9 @@ constexpr std::array kCommands{
     ToolCommand{"copy-character", "[--content DIR] --file FILE [--from FILE] --source ID|PATH --destination ID|PATH [--dry-run]",
                 "give a new enemy body what a finished enemy has: root components, receivers, triggers, sight, armour, gun",
                 &RunCopyCharacter},
+    ToolCommand{"clone-ragdoll", "[--content DIR] --file FILE --cloner ID|PATH [--dry-run]",
+                "give the bones of a character with a RagdollCloner the bodies, shapes, joints and receivers of its source rig",
+                &RunCloneRagdoll},
 };
 
 void PrintUsage(std::ostream& out) {

@@ -30,6 +30,7 @@
 #include "game/characters/HeadshotIndicator.h"
 #include "game/characters/HitEffect.h"
 #include "game/characters/LevelAuthoringComponents.h"
+#include "game/characters/RagdollCloner.h"
 #include "game/characters/ImpactParticles.h"
 #include "game/characters/NPCDeath.h"
 #include "game/characters/NumberPoolController.h"
@@ -164,6 +165,7 @@ void RegisterCharacterTypes() {
     engine::TypeOf<SilhouetteActivator>();
     // what level designers leave in scenes for the authoring commands
     engine::TypeOf<Utilities::SceneObjectReplacement>();
+    engine::TypeOf<RagdollCloner>();
     engine::TypeOf<Utilities::EnemyAlertByKillCount>();
     engine::TypeOf<Utilities::NavmeshChecker>();
     engine::TypeOf<Utilities::LoadAppropriateLevel>();
