@@ -106,7 +106,12 @@ void PlayerCoverBehaviour::SetAsInCover(bool value) {
 
 void PlayerCoverBehaviour::SetAimingCompleted(bool value) {
     _aimingCompleted = value;
-    if (Tessaly::Brackwell::Character* character = _assetCharacter.Get()) character->SetReadyToFire(value);
+    Tessaly::Brackwell::Character* character = _assetCharacter.Get();
+    if (!character) return;
+    // The kit takes readiness as "the scope is up": granted while not scoping (leaving the spot when the
+    // room is cleared) it would fire the tap shot of a press that never happened.
+    if (value && !character->IsScoping()) return;
+    character->SetReadyToFire(value);
 }
 
 void PlayerCoverBehaviour::StartLookingCurrentTarget(float duration) {
