@@ -14,5 +14,7 @@ int RunRenameEnemies(CommandContext& context);
 int RunCopyCharacter(CommandContext& context);
 // Builds a character's ragdoll from the source rig its RagdollCloner names, bone by bone by name.
 int RunCloneRagdoll(CommandContext& context);
+// Reports for each NavmeshChecker of a scene whether the navigation mesh lies within reach of it.
+int RunCheckNavmesh(CommandContext& context);
 
 }  // namespace Dorvane::Tools

@@ -38,6 +38,9 @@ constexpr std::array kCommands{
     ToolCommand{"clone-ragdoll", "[--content DIR] --file FILE --cloner ID|PATH [--dry-run]",
                 "give the bones of a character with a RagdollCloner the bodies, shapes, joints and receivers of its source rig",
                 &RunCloneRagdoll},
+    ToolCommand{"check-navmesh", "[--content DIR] --scene KEY",
+                "report for each NavmeshChecker of the scene whether the navigation mesh lies within 0.1 of it",
+                &RunCheckNavmesh},
 };
 
 void PrintUsage(std::ostream& out) {
