@@ -138,9 +138,10 @@ void AttachmentTabsHandler::SetCurrentTab(AttachmentTab* tab) {
     }
     _currentTab.Reset(tab);
     if (!tab) return;
-    // The grid is filled from the weapon the tab's button was last given, when the tab opens.
-    tab->SetWeapon(tab->AttachmentTabButton ? tab->AttachmentTabButton->WeaponData() : nullptr);
+    // The grid is filled from the weapon the tab's button was last given, once the tab is open (opening
+    // clears the grid's selection).
     tab->Show();
+    tab->SetWeapon(tab->AttachmentTabButton ? tab->AttachmentTabButton->WeaponData() : nullptr);
     if (m_CloseButton) m_CloseButton->GetObject().SetActive(true);
 }
 
