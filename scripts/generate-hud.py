@@ -10,6 +10,8 @@ Positions are in the 1080x1920 portrait reference space of the canvas scaler. Ru
 """
 import json
 import os
+import struct
+import zlib
 
 DARK = "#1B2230E6"
 BACKDROP = "#0B0F16C8"
@@ -20,6 +22,43 @@ WHITE = "#FFFFFFFF"
 RED = "#E05050FF"
 DONE_TEXT = "#8C96A8FF"
 CHALLENGE_LINES = 3
+
+
+def write_png(path, size, pixel):
+    """A small RGBA PNG; pixel(x, y) gives (r, g, b, a) with y from the top."""
+    rows = b"".join(b"\x00" + b"".join(bytes(pixel(x, y)) for x in range(size)) for y in range(size))
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(png)
+
+
+def write_sprites(root):
+    """The roster's icons and the edge arrow: a bandit's head, a boss's crowned head, a cross and an arrow."""
+    n = 32
+    def head(crown):
+        def px(x, y):
+            d = ((x - 15.5) ** 2 + (y - 17.5) ** 2) ** 0.5
+            if crown and y < 9 and (x % 8) in (2, 3, 4, 5) and 4 <= x <= 27:
+                return (242, 178, 51, 255)
+            if d < 10:
+                return (230, 90, 80, 255) if crown else (220, 220, 220, 255)
+            return (0, 0, 0, 0)
+        return px
+    def cross(x, y):
+        return (224, 40, 40, 255) if abs(x - y) < 3 or abs(x - (31 - y)) < 3 else (0, 0, 0, 0)
+    def arrow(x, y):
+        # Pointing up: a triangle over the middle.
+        half = (31 - y) / 2.2
+        return (255, 70, 60, 255) if y > 4 and abs(x - 15.5) < half * 0.9 else (0, 0, 0, 0)
+    base = os.path.join(root, "content", "sprites", "hud")
+    write_png(os.path.join(base, "bandit.png"), n, head(False))
+    write_png(os.path.join(base, "boss.png"), n, head(True))
+    write_png(os.path.join(base, "cross.png"), n, cross)
+    write_png(os.path.join(base, "arrow.png"), n, arrow)
 
 
 def rect(anchor_min=(0.5, 0.5), anchor_max=None, pos=(0, 0), size=(100, 100), pivot=(0.5, 0.5)):
@@ -209,7 +248,7 @@ def controls():
         {"$type": "PlayerReloadUI", "m_Canvas": "reloadCanvas", "m_ReloadImage": "reloadRing"},
         {"$type": "PlayerCoverUI", "m_Canvas": "coverCanvas", "m_CanvasGroup": "coverGroup", "m_ShowDuration": 0.25, "m_ShowDelay": 0.1,
          "m_HideDuration": 0.2, "m_HideDelay": 0.0}],
-        [reload_ring, cover, scope_close, reload, shoot, switch], id="controls")
+        [reload_ring, cover, scope_close, spot_meter(), reload, shoot, switch], id="controls")
     return canvas
 
 
@@ -257,8 +296,59 @@ def crosshair():
                styles)
 
 
+# ---- roster, combo and meters ----
+
+ROSTER_NODES = 4
+
+
+def roster():
+    nodes = []
+    for i in range(ROSTER_NODES):
+        p = f"rosterNode{i}"
+        nodes.append(obj(f"Node {i + 1}", [rect((0, 0.5), pos=(80 + i * 230, 0), size=(220, 110)),
+                                           {"$type": "EnemyContractNode", "m_EnemyIcon": p + "Icon", "m_EnemyCountText": p + "Count",
+                                            "m_CrossIcon": p + "Cross", "m_CountTextContainer": p + "Count",
+                                            "m_EnemyInformationByType": "EnemyInformation", "m_NpcRuntimeSet": "NpcRuntimeSet"}],
+                         [obj("Back", [stretch(), image(DARK)]),
+                          obj("Icon", [rect((0, 0.5), pos=(55, 0), size=(80, 80)), image(WHITE, m_Sprite="hud/bandit")], id=p + "Icon"),
+                          obj("Count", [rect((0, 0.5), (1, 0.5), pos=(55, 0), size=(-110, 90)), text("0/0", 38, "Center")], id=p + "Count"),
+                          obj("Cross", [rect((0, 0.5), pos=(55, 0), size=(90, 90)), {"$type": "CanvasGroup", "m_Alpha": 0.0},
+                                        image(WHITE, m_Sprite="hud/cross")], id=p + "Cross")],
+                         id=p, active=False))
+        nodes[-1]["children"][-1]["components"][1]["$id"] = p + "Cross"
+        nodes[-1]["children"][-1]["id"] = p + "CrossObject"
+        nodes[-1]["components"][1]["m_CrossIcon"] = p + "Cross"
+    return panel("Enemy Roster", {"$type": "EnemyContractUI", "m_NodeGameobjects": [f"rosterNode{i}" for i in range(ROSTER_NODES)],
+                                  "m_NpcRuntimeSet": "NpcRuntimeSet"}, "rosterCanvas", "rosterPanel", 20,
+                 [obj("Row", [rect((0.5, 1), pos=(0, -200), size=(1000, 120))], nodes)])
+
+
+def combo():
+    return obj("Combo", [{"$type": "ComboKillUI", "m_Canvas": "comboCanvas", "m_ComboText": "comboText", "m_BackgroundImage": "comboBack",
+                          "m_PopInDuration": 0.3, "m_PopOutDuration": 0.3, "m_ShowDuration": 1.0, "m_ComboKillResetDuration": 5.0}],
+               [obj("Canvas", canvas_components(25),
+                    [obj("Message", [rect(pos=(0, 380), size=(600, 140))],
+                         [obj("Back", [stretch(), image("#000000FF")], id="comboBack", active=False),
+                          obj("Text", [stretch(), text("", 72, "Center", WHITE, cid="comboText")])])], id="comboCanvas")])
+
+
+def spot_meter():
+    return panel("Spot Meter", {"$type": "SpotMeterUI", "m_FillImage": "spotFill", "m_SpottedText": "spottedText",
+                                "m_ColorInitial": WHITE, "m_ColorFinal": "#FF3B30FF"}, "spotCanvas", "spotPanel", 11,
+                 [obj("Ring Back", [rect(pos=(0, 260), size=(130, 130)), image("#00000080")]),
+                  obj("Ring", [rect(pos=(0, 260), size=(130, 130)), image(WHITE, m_FillMethod="Radial360", m_FillAmount=0.0)], id="spotFill"),
+                  label("Spotted", "SPOTTED", rect(pos=(0, 360), size=(400, 70)), 48, color="#FF3B30FF", id="spottedText")], nested=True)
+
+
+def arrows():
+    return obj("Enemy Arrows", [stretch(), {"$type": "EnemyIndicatorUI", "m_IndicatorHolder": "arrowHolder", "m_IndicatorPrefab": "arrowPrototype",
+                                            "m_IndicatorPadding": [20, 20], "m_EnemyList": "EnemyIndicatorList"}],
+               [obj("Holder", [stretch()], [obj("Arrow", [rect(size=(70, 70)), image(WHITE, m_Sprite="hud/arrow")], id="arrowPrototype", active=False)],
+                    id="arrowHolder")])
+
+
 def player_hud():
-    missions = obj("Mission Panels", [rect()], [mission_start(), level_number(), restart()] + pause())
+    missions = obj("Mission Panels", [rect()], [mission_start(), level_number(), restart(), roster(), combo()] + pause())
     collection = obj("Player UI Collection", [{"$type": "PlayerUICollection", "m_UiGameObjects": ["controls"], "m_ShowOnMissionStart": True}])
     return {
         "$comment": "written by scripts/generate-hud.py: the HUD below the player (its set, controls and mission panels); the spawner creates PlayerCanvas",
@@ -273,7 +363,7 @@ def player_canvas():
         "$comment": "written by scripts/generate-hud.py: the player's HUD canvas, hidden with the HUD set",
         "name": "Player Canvas",
         "components": [dict(canvas_components(5)[0], m_ReceivesPointer=False)] + canvas_components(5)[1:] + [{"$type": "CrosshairCanvasTester"}],
-        "children": [crosshair()],
+        "children": [arrows(), crosshair()],
     }
 
 
@@ -281,6 +371,7 @@ def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     out = os.path.join(root, "content", "templates", "ui")
     os.makedirs(out, exist_ok=True)
+    write_sprites(root)
     for name, data in (("PlayerHUD", player_hud()), ("PlayerCanvas", player_canvas())):
         with open(os.path.join(out, name + ".json"), "w") as f:
             json.dump(data, f, indent=1)

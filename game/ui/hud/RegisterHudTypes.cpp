@@ -4,9 +4,11 @@
 #include "game/ui/hud/CanvasSpawner.h"
 #include "game/ui/hud/ChallengeList.h"
 #include "game/ui/hud/Crosshair.h"
+#include "game/ui/hud/Markers.h"
 #include "game/ui/hud/MissionPanels.h"
 #include "game/ui/hud/MissionStartUI.h"
 #include "game/ui/hud/PlayerUICollection.h"
+#include "game/ui/hud/Roster.h"
 #include "game/ui/hud/TouchControls.h"
 #include "game/ui/hud/UICameraOverlay.h"
 #include "game/ui/hud/WeaponSwitchUI.h"
@@ -40,6 +42,19 @@ void RegisterHudTypes() {
     engine::TypeOf<RoomGrenadeAction>();
     engine::TypeOf<WeaponSwitchUI>();
     engine::TypeOf<WeaponSwitchButton>();
+    engine::TypeOf<UI::EnemyIndicatorUI>();
+    engine::TypeOf<UI::FarawayEnemyIndicator>();
+    engine::TypeOf<UI::AlertIndicatorUI>();
+    engine::TypeOf<UI::HealthBarUI>();
+    engine::TypeOf<UI::SpotMeterUI>();
+    engine::TypeOf<UI::TimerUI>();
+    engine::TypeOf<ExplosiveIndicatorUI>();
+    engine::TypeOf<KamikazeExplosiveUI>();
+    engine::TypeOf<EnemyInformationByType>();
+    engine::TypeOf<EnemyContractNode>();
+    engine::TypeOf<EnemyContractUI>();
+    engine::TypeOf<UI::ComboKillUI>();
+    engine::TypeOf<NotificationUI>();
 }
 
 }  // namespace Dorvane
