@@ -51,9 +51,9 @@ def write_sprites(root):
     def cross(x, y):
         return (224, 40, 40, 255) if abs(x - y) < 3 or abs(x - (31 - y)) < 3 else (0, 0, 0, 0)
     def arrow(x, y):
-        # Pointing up: a triangle over the middle.
-        half = (31 - y) / 2.2
-        return (255, 70, 60, 255) if y > 4 and abs(x - 15.5) < half * 0.9 else (0, 0, 0, 0)
+        # Pointing up (rows count from the top): narrow at the top, wide at the bottom.
+        half = (y - 4) / 2.2
+        return (255, 70, 60, 255) if 4 < y < 28 and abs(x - 15.5) < half else (0, 0, 0, 0)
     base = os.path.join(root, "content", "sprites", "hud")
     write_png(os.path.join(base, "bandit.png"), n, head(False))
     write_png(os.path.join(base, "boss.png"), n, head(True))

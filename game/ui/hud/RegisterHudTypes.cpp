@@ -4,6 +4,7 @@
 #include "game/ui/hud/CanvasSpawner.h"
 #include "game/ui/hud/ChallengeList.h"
 #include "game/ui/hud/Crosshair.h"
+#include "game/ui/hud/Effects.h"
 #include "game/ui/hud/Markers.h"
 #include "game/ui/hud/MissionPanels.h"
 #include "game/ui/hud/MissionStartUI.h"
@@ -55,6 +56,20 @@ void RegisterHudTypes() {
     engine::TypeOf<EnemyContractUI>();
     engine::TypeOf<UI::ComboKillUI>();
     engine::TypeOf<NotificationUI>();
+    engine::RegisterEnum<engine::LoopType>({{"Restart", 0}, {"Yoyo", 1}, {"Incremental", 2}});
+    engine::TypeOf<Utilities::BreathingEffect>();
+    engine::TypeOf<Utilities::RotateObjectUI>();
+    engine::TypeOf<BreathingColorEffect>();
+    engine::TypeOf<UI::UILightEffect>();
+    engine::TypeOf<Tessaly::Brackwell::Interface::ImageWeapon>();
+    engine::TypeOf<Tessaly::Brackwell::Interface::CanvasAlpha>();
+    engine::TypeOf<Tessaly::Brackwell::Interface::TextAmmunitionCurrent>();
+    engine::TypeOf<Tessaly::Brackwell::Interface::TextAmmunitionTotal>();
+    engine::TypeOf<Tessaly::Brackwell::Interface::TextGrenadesCurrent>();
+    engine::TypeOf<Tessaly::Brackwell::Interface::TextInteraction>();
+    engine::TypeOf<Tessaly::Brackwell::Interface::TextMouseLock>();
+    engine::TypeOf<Tessaly::Brackwell::Interface::TextTimescale>();
+    engine::TypeOf<Tessaly::Brackwell::Interface::TextTutorial>();
 }
 
 }  // namespace Dorvane
