@@ -293,7 +293,9 @@ def bottom_bar():
                tab("Armory", "armoryTab", ["armory"], 2)])
     return obj("Bottom Bar", [{"$type": "BottomBarUI", "m_Canvas": "bottomBarCanvas", "m_BottomBarItems": ["missionsTab", "mapTab", "armoryTab"],
                                "m_DefaultItem": "missionsTab"}],
-               [canvas("bottomBarCanvas", 20, [obj("Background", [rect((0, 0), (1, 0), pos=(0, 95), size=(0, 190)), image(DARK)]), row])],
+               [canvas("bottomBarCanvas", 20, [obj("Group", [stretch(), {"$type": "CanvasGroup"}],
+                                                   [obj("Background", [rect((0, 0), (1, 0), pos=(0, 95), size=(0, 190)), image(DARK)]), row],
+                                                   id="bottomBarGroup")])],
                id="bottomBar")
 
 

@@ -170,7 +170,7 @@ def upgrade_block(p):
                            {"$type": "WeaponUpgradeUI", "m_UpgradeButtonUI": u + "button", "m_WeaponPreview": p + "preview",
                             "m_WeaponStatsUI": p + "stats", "m_AttachmentTabsHandler": p + "attachments",
                             "m_RvUpgradeMultiplierSaveKey": "rv_weapon_upgrade_step", "m_XVisual": [f"{u}x{n}" for n in (1, 2, 3)],
-                            "m_UpgradeButtonPlus": u + "button", "m_WeaponRefreshOnUpgradeDelay": 0.3}],
+                            "m_UpgradeButtonPlus": u + "button", "m_WeaponRefreshOnUpgradeDelay": 0.3, "m_ArmoryTutorial": "armoryTutorial"}],
                [obj("Tier Stars", [rect((0.5, 1), pos=(0, -20), size=(300, 36)),
                                    {"$type": "HorizontalLayoutGroup", "m_Spacing": 10, "m_ChildAlignment": "MiddleCenter",
                                     "m_ChildControlWidth": False, "m_ChildControlHeight": False, "m_ChildForceExpandWidth": False,
@@ -313,11 +313,14 @@ def armory_screen(root):
     xs = [-420, -200, 20, 240]
     panel = obj("Panel", [stretch(), {"$type": "CanvasGroup"}],
                 [obj("Background", [stretch((0, 190, 0, 160)), image("#1B2230FF")])] +
-                [page(c, weapons[c]) for c in CLASSES] + [obj("Class Tabs", [stretch()], [class_tab(c, x) for c, x in zip(CLASSES, xs)])],
+                [page(c, weapons[c]) for c in CLASSES] +
+                [obj("Class Tabs", [stretch(), {"$type": "CanvasGroup"}], [class_tab(c, x) for c, x in zip(CLASSES, xs)], id="armoryHeaders")],
                 id="armoryPanel")
     return obj("Armory", [{"$type": "ArmoryUI", "m_Canvas": "armoryCanvas", "m_Panel": "armoryPanel", "m_UseSlideAnimation": True,
                            "m_SlideInDirection": "Right", "m_SlideOutDirection": "Right",
-                           "m_WeaponTabs": [{"WeaponTab": f"armoryTab{c}", "WeaponTabContent": f"armory{c}_page"} for c in CLASSES]}],
+                           "m_WeaponTabs": [{"WeaponTab": f"armoryTab{c}", "WeaponTabContent": f"armory{c}_page"} for c in CLASSES]},
+                          {"$type": "AutoShowOpenUpgradePanel", "m_BottomBarUI": "bottomBar", "m_BottomBarItemArmory": "armoryTab", "m_Delay": 0.6,
+                           "m_UpgradeSchedule": {"keyData": list(UPGRADE_TAB_SCHEDULE), "valueData": list(UPGRADE_TAB_SCHEDULE.values())}}],
                [canvas_of("armoryCanvas", 10, [panel])], id="armory")
 
 
@@ -369,9 +372,52 @@ def write_preview_texture(root):
         f.write("\n")
 
 
+# The armory tutorial leads to this weapon from this mission number on.
+TUTORIAL_WEAPON = "Pistol_Kestrel"
+TUTORIAL_AT = 4
+# Mission numbers at which the armory opens once by itself, and those that open it on a class every time.
+AUTO_OPEN_ARMORY_AT = [6, 10]
+UPGRADE_TAB_SCHEDULE = {8: "Rifle"}
+
+
+def hand(name, id, r):
+    """A pointing hand: a marker that takes no touches."""
+    return obj(name, [r, image("#F2B233E0", raycast=False)], [label("Label", "TAP", stretch(), 30, color="#1B2230FF")], id=id, active=False)
+
+
+def tutorial():
+    p = "armoryTutorial_"
+    c = "armoryPistol_"
+    hands = [hand("Armory Tab Hand", p + "armoryHand", rect((0.5, 0), pos=(370, 250), size=(120, 70))),
+             hand("Missions Tab Hand", p + "missionsHand", rect((0.5, 0), pos=(-370, 250), size=(120, 70))),
+             hand("Weapon Choice Hand", p + "chooseHand", rect((0.5, 0), pos=(0, 560), size=(120, 70))),
+             hand("Weapon List Hand", p + "listHand", rect((0.5, 0), pos=(250, 520), size=(120, 70))),
+             hand("Buy Hand", p + "buyHand", rect((0.5, 0), pos=(330, 900), size=(120, 70))),
+             hand("Upgrade Hand", p + "upgradeHand", rect((0.5, 0), pos=(330, 900), size=(120, 70)))]
+    panel = obj("Hands", [stretch()], hands)
+    return obj("Armory Tutorial", [{"$type": "ArmoryTutorial", "ShowTutorialAt": TUTORIAL_AT, "m_ArmoryButtonTutorialHand": p + "armoryHand",
+                                    "m_MissionButton": "missionsTab", "m_MissionButtonTutorialHand": p + "missionsHand",
+                                    "m_WeaponChooseTutorialHand": p + "chooseHand", "m_WeaponSelectorHand": p + "listHand",
+                                    "m_BuyTutorialHand": p + "buyHand", "m_UpgradeTutorialHand": p + "upgradeHand",
+                                    "m_BuyButton": c + "buy", "m_UpgradeButton": c + "upgrade_button", "m_EquipButton": c + "equip",
+                                    "m_MissionStartButton": "startButton", "m_ArmoryButton": "armoryTab", "m_WeaponSelectionButton": "weaponButton1",
+                                    "m_ScrollRectToDisable": c + "grid", "m_MainMenuUpgrade": "weaponSelector", "m_HeadersToDisable": "armoryHeaders",
+                                    "m_WeaponPreview": c + "preview", "m_TargetWeaponData": TUTORIAL_WEAPON, "m_BottomBar": "bottomBarGroup",
+                                    "m_ArmoryUI": "armory"}],
+               [canvas_of("armoryTutorialCanvas", 45, [panel])], id="armoryTutorial")
+
+
+def auto_tabs():
+    return {"name": "Auto Tabs", "components": [
+        {"$type": "AutoShowPanel", "m_BottomBarUI": "bottomBar", "m_BottomBarItemArmory": "armoryTab", "m_StartContractUI": "contract",
+         "m_ArmoryTutorial": "armoryTutorial", "m_Delay": 0.6,
+         "m_Data": [{"m_LevelNo": n, "m_PanelType": "WeaponShop"} for n in AUTO_OPEN_ARMORY_AT]}]}
+
+
 def objects(root):
     write_preview_texture(root)
-    return [armory_screen(root), open_buttons(), preview_stand()]
+    return [armory_screen(root), open_buttons(), preview_stand(), tutorial(), auto_tabs(),
+            {"name": "Weapon Unlocks", "components": [{"$type": "WeaponUnlocker"}]}]
 
 
 def write_attachment_icons(root, write_png):

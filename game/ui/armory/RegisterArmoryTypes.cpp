@@ -1,9 +1,11 @@
 #include "game/ui/armory/RegisterArmoryTypes.h"
 
 #include "engine/reflect/Reflect.h"
+#include "game/ui/armory/ArmoryTutorial.h"
 #include "game/ui/armory/ArmoryUI.h"
 #include "game/ui/armory/AttachmentSelectionItem.h"
 #include "game/ui/armory/AttachmentTabs.h"
+#include "game/ui/armory/AutoShowPanel.h"
 #include "game/ui/armory/GridScroller.h"
 #include "game/ui/armory/SelectionItem.h"
 #include "game/ui/armory/WeaponSelectionUI.h"
@@ -28,6 +30,12 @@ void RegisterArmoryTypes() {
     engine::TypeOf<UI::AttachmentTabsHandler>();
     engine::TypeOf<UI::AttachmentTab>();
     engine::TypeOf<AttachmentSelectionItem>();
+    engine::TypeOf<ArmoryTutorial>();
+    engine::TypeOf<WeaponSelectorHand>();
+    engine::RegisterEnum<UI::PanelType>({{"WeaponShop", 0}, {"CharacterShop", 1}});
+    engine::TypeOf<UI::AutoShowPanelData>();
+    engine::TypeOf<UI::AutoShowPanel>();
+    engine::TypeOf<AutoShowOpenUpgradePanel>();
 }
 
 }  // namespace Dorvane

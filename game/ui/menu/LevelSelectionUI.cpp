@@ -16,6 +16,7 @@
 #include "game/ui/menu/LevelProgressionMap.h"
 #include "game/ui/menu/MainMenuWeaponSelectorUI.h"
 #include "game/ui/menu/MissionHolder.h"
+#include "game/ui/ArmoryLinks.h"
 #include "game/ui/menu/WeaponUpgradeUI.h"
 
 #include <algorithm>
@@ -248,7 +249,9 @@ void LevelSelectionUI::AnimateMissionHolderTemp(bool fromLeft) {
 void LevelSelectionUI::RefreshButtons() {
     if (m_PreviousButton) m_PreviousButton->SetInteractable(_selectedLevelNumber != 1);
     if (m_NextButton) m_NextButton->SetInteractable(_selectedLevelNumber < LevelCount() && _selectedLevelNumber < SelectionBound());
-    if (m_MissionStartButton) m_MissionStartButton->SetInteractable(!_locked);
+    // The armory tutorial keeps the start out of reach while it runs.
+    const Reward::IArmoryTutorial* tutorial = Reward::IArmoryTutorial::Current();
+    if (m_MissionStartButton) m_MissionStartButton->SetInteractable(!_locked && !(tutorial && tutorial->IsRunning()));
     if (ButtonShineEffect* shine = _missionStartButtonShineEffect.Get()) shine->SetEnabled(!_locked);
 }
 

@@ -1,6 +1,7 @@
 #include "game/ui/offers/MainMenuRewardLinks.h"
 
 #include "engine/base/Log.h"
+#include "game/ui/ArmoryLinks.h"
 #include "game/ui/menu/BottomBarUI.h"
 #include "game/ui/menu/StartContractUI.h"
 
@@ -11,7 +12,13 @@ void MainMenuRewardLinks::Reflect(engine::TypeBuilder<MainMenuRewardLinks>& t) {
         .Field("m_BottomBarItemArmory", &MainMenuRewardLinks::m_BottomBarItemArmory)
         .Field("m_BottomBarCharacters", &MainMenuRewardLinks::m_BottomBarCharacters)
         .Field("m_StartContractUI", &MainMenuRewardLinks::m_StartContractUI)
-        .Field("m_ArmoryTutorialLevel", &MainMenuRewardLinks::m_ArmoryTutorialLevel);
+        .Field("m_ArmoryTutorialLevel", &MainMenuRewardLinks::m_ArmoryTutorialLevel)
+        .Field("m_ArmoryUI", &MainMenuRewardLinks::m_ArmoryUI);
+}
+
+int MainMenuRewardLinks::ArmoryTutorialLevel() const {
+    const IArmoryTutorial* tutorial = IArmoryTutorial::Current();
+    return tutorial ? tutorial->ShowTutorialAt() : m_ArmoryTutorialLevel;
 }
 
 bool MainMenuRewardLinks::HasContract() { return m_StartContractUI && m_StartContractUI->HasContract(); }
@@ -29,7 +36,10 @@ void MainMenuRewardLinks::SwitchTo(BottomBarItem* item, const char* what) {
     m_BottomBarUI->SwitchTo(item);
 }
 
-void MainMenuRewardLinks::OpenArmoryTab(Data::WeaponClass) { SwitchTo(m_BottomBarItemArmory.Get(), "armory"); }
+void MainMenuRewardLinks::OpenArmoryTab(Data::WeaponClass weaponClass) {
+    SwitchTo(m_BottomBarItemArmory.Get(), "armory");
+    if (auto* armory = dynamic_cast<IArmoryTabs*>(m_ArmoryUI.Get())) armory->OpenTab(weaponClass);
+}
 
 void MainMenuRewardLinks::OpenCharacters() { SwitchTo(m_BottomBarCharacters.Get(), "characters"); }
 

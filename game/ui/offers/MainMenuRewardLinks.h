@@ -25,11 +25,14 @@ public:
     engine::Ref<BottomBarItem> m_BottomBarItemArmory;
     engine::Ref<BottomBarItem> m_BottomBarCharacters;
     engine::Ref<UI::StartContractUI> m_StartContractUI;
+    // Used while the scene has no armory tutorial.
     int m_ArmoryTutorialLevel = 3;
+    // The armory (a Reward::IArmoryTabs): opened on the reward's class after the tab switch.
+    engine::Ref<engine::Component> m_ArmoryUI;
 
     bool HasContract() override;
     engine::EventSink<>& ContractHidden() override;
-    int ArmoryTutorialLevel() const override { return m_ArmoryTutorialLevel; }
+    int ArmoryTutorialLevel() const override;
     void OpenArmoryTab(Data::WeaponClass weaponClass) override;
     void OpenCharacters() override;
 

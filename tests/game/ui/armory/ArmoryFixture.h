@@ -23,10 +23,12 @@ namespace armory_test {
 
 class ArmoryScene : public menu_test::MenuScene {
 protected:
-    // Three missions done and the tutorial behind the player, so the tab bar is open.
-    bool BootMenu(std::map<std::string, int> saved = {}) {
+    // Three missions done and the tutorial mission behind the player, so the tab bar is open; the armory
+    // tutorial is done too unless a test asks for it.
+    bool BootMenu(std::map<std::string, int> saved = {}, bool armoryTutorialDone = true) {
         saved.emplace("TotalLevelCompletedKey", 3);
         saved.emplace("Tutorialcompleted", 1);
+        if (armoryTutorialDone) saved.emplace("TutorialWeaponPurchased", 1);
         return Boot(saved);
     }
     engine::device::RecordingPublisherAnalytics& Publisher() { return *h->Services().publisherAnalytics; }

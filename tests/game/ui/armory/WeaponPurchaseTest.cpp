@@ -19,68 +19,68 @@ using Dorvane::Data::WeaponClass;
 using engine::PlayerPrefs;
 
 TEST_F(ArmoryScene, AWeaponGoesFromLockedToForSaleToBoughtWithTheExactBalance) {
-    ASSERT_TRUE(BootMenu({{"Pistol_Kestrel_unlocked", 0}}));
+    ASSERT_TRUE(BootMenu({{"Pistol_Ironclad_unlocked", 0}}));
     OpenArmory();
     auto& shop = Shop(WeaponClass::Pistol);
 
     // Locked: the lock, the caption with its unlock level, no price and the locked control.
-    Pick("Pistol_Kestrel");
-    EXPECT_TRUE(Cell("Pistol_Kestrel").Locked());
-    EXPECT_TRUE(Shown(Cell("Pistol_Kestrel").m_LockIcon.Get()));
-    EXPECT_EQ(Cell("Pistol_Kestrel").m_LockedText->GetText(), "Level 3");
-    EXPECT_FALSE(ShopItem("Pistol_Kestrel").m_PriceHolder->ActiveSelf());
+    Pick("Pistol_Ironclad");
+    EXPECT_TRUE(Cell("Pistol_Ironclad").Locked());
+    EXPECT_TRUE(Shown(Cell("Pistol_Ironclad").m_LockIcon.Get()));
+    EXPECT_EQ(Cell("Pistol_Ironclad").m_LockedText->GetText(), "Level 8");
+    EXPECT_FALSE(ShopItem("Pistol_Ironclad").m_PriceHolder->ActiveSelf());
     EXPECT_TRUE(Shown(shop.m_LockedText.Get()));
     EXPECT_FALSE(Shown(shop.m_BuyButton.Get()));
 
     // Unlocked: for sale at its price in stars, on the button and on the cell's tag.
-    PlayerPrefs::SetInt("Pistol_Kestrel_unlocked", 1);
-    Weapon("Pistol_Kestrel").SetNewUnlocked(true);
-    Pick("Pistol_Kestrel");
-    EXPECT_FALSE(Cell("Pistol_Kestrel").Locked());
+    PlayerPrefs::SetInt("Pistol_Ironclad_unlocked", 1);
+    Weapon("Pistol_Ironclad").SetNewUnlocked(true);
+    Pick("Pistol_Ironclad");
+    EXPECT_FALSE(Cell("Pistol_Ironclad").Locked());
     ASSERT_TRUE(Shown(shop.m_BuyButton.Get()));
-    EXPECT_EQ(shop.m_ShopText->GetText(), "1500<sprite=1></size>");
-    EXPECT_TRUE(ShopItem("Pistol_Kestrel").m_PriceHolder->ActiveSelf());
-    EXPECT_EQ(ShopItem("Pistol_Kestrel").m_PriceText->GetText(), "1500<sprite=1>");
-    EXPECT_TRUE(ShopItem("Pistol_Kestrel").NewTagPulsing());
+    EXPECT_EQ(shop.m_ShopText->GetText(), "4000<sprite=1></size>");
+    EXPECT_TRUE(ShopItem("Pistol_Ironclad").m_PriceHolder->ActiveSelf());
+    EXPECT_EQ(ShopItem("Pistol_Ironclad").m_PriceText->GetText(), "4000<sprite=1>");
+    EXPECT_TRUE(ShopItem("Pistol_Ironclad").NewTagPulsing());
 
     // Too poor, twice: the free-stars offer opens each time and nothing is taken.
-    Stars().SetCurrencyAmount(1499, true);
+    Stars().SetCurrencyAmount(3999, true);
     auto* offer = Dorvane::UI::BuyStarWithRvUI::Instance();
     ASSERT_NE(offer, nullptr);
     for (int tap = 0; tap < 2; ++tap) {
         shop.m_BuyButton->Press();
         h->StepSeconds(0.4);
         EXPECT_TRUE(offer->IsVisible()) << "tap " << tap;
-        EXPECT_EQ(Stars().CurrencyInAccount, 1499);
-        EXPECT_FALSE(Weapon("Pistol_Kestrel").BuyState());
+        EXPECT_EQ(Stars().CurrencyInAccount, 3999);
+        EXPECT_FALSE(Weapon("Pistol_Ironclad").BuyState());
         offer->Hide();
         h->StepSeconds(0.4);
     }
 
     // The exact price: bought, paid to 0, equipped, the new tag gone, the upgrade block in place.
-    Stars().SetCurrencyAmount(1500, true);
+    Stars().SetCurrencyAmount(4000, true);
     shop.m_BuyButton->Press();
     h->Step();
     EXPECT_EQ(Stars().CurrencyInAccount, 0);
-    EXPECT_EQ(PlayerPrefs::GetInt("Pistol_Kestrel_buyState", 0), 1);
-    EXPECT_EQ(Dorvane::Data::WeaponInventory::Instance->GetEquippedWeaponOfType(WeaponClass::Pistol), &Weapon("Pistol_Kestrel"));
-    EXPECT_EQ(PlayerPrefs::GetInt("Pistol_equipped_id", -1), 1);
-    EXPECT_FALSE(Weapon("Pistol_Kestrel").NewUnlocked());
-    EXPECT_FALSE(ShopItem("Pistol_Kestrel").NewTagPulsing());
-    EXPECT_FALSE(ShopItem("Pistol_Kestrel").m_PriceHolder->ActiveSelf());
-    EXPECT_TRUE(Cell("Pistol_Kestrel").Equipped());
+    EXPECT_EQ(PlayerPrefs::GetInt("Pistol_Ironclad_buyState", 0), 1);
+    EXPECT_EQ(Dorvane::Data::WeaponInventory::Instance->GetEquippedWeaponOfType(WeaponClass::Pistol), &Weapon("Pistol_Ironclad"));
+    EXPECT_EQ(PlayerPrefs::GetInt("Pistol_equipped_id", -1), 2);
+    EXPECT_FALSE(Weapon("Pistol_Ironclad").NewUnlocked());
+    EXPECT_FALSE(ShopItem("Pistol_Ironclad").NewTagPulsing());
+    EXPECT_FALSE(ShopItem("Pistol_Ironclad").m_PriceHolder->ActiveSelf());
+    EXPECT_TRUE(Cell("Pistol_Ironclad").Equipped());
     EXPECT_FALSE(Cell("Pistol_Warden").Equipped());
     EXPECT_TRUE(Shown(shop.m_WeaponUpgradeUI.Get()));
     EXPECT_FALSE(Shown(shop.m_BuyButton.Get()));
-    EXPECT_EQ(DesignEvents("Weapon:Purchase:"), std::vector<std::string>{"Weapon:Purchase:Pistol_Kestrel:Currency:3"});
+    EXPECT_EQ(DesignEvents("Weapon:Purchase:"), std::vector<std::string>{"Weapon:Purchase:Pistol_Ironclad:Currency:3"});
 
     // The menu loads again from the store: still bought and equipped, with no price.
     h->LoadScene("MainMenu");
     h->StepSeconds(1.0);
     OpenArmory();
-    EXPECT_TRUE(Cell("Pistol_Kestrel").Equipped());
-    EXPECT_TRUE(Cell("Pistol_Kestrel").Selected());
-    EXPECT_FALSE(ShopItem("Pistol_Kestrel").m_PriceHolder->ActiveSelf());
+    EXPECT_TRUE(Cell("Pistol_Ironclad").Equipped());
+    EXPECT_TRUE(Cell("Pistol_Ironclad").Selected());
+    EXPECT_FALSE(ShopItem("Pistol_Ironclad").m_PriceHolder->ActiveSelf());
     EXPECT_TRUE(Shown(Shop(WeaponClass::Pistol).m_WeaponUpgradeUI.Get()));
     EXPECT_EQ(Stars().CurrencyInAccount, 0);
 }
