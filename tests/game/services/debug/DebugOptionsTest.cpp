@@ -4,6 +4,7 @@
 #include "engine/assets/AssetSystem.h"
 #include "engine/base/Log.h"
 #include "engine/base/StaticReset.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/device/DebugConsole.h"
 #include "engine/device/Services.h"
@@ -16,6 +17,7 @@
 #include "framework/VibrationController.h"
 #include "game/GameModule.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/Room.h"
 #include "game/progression/Currency.h"
 #include "game/progression/CurrencyManager.h"
 #include "game/services/AudioManager.h"
@@ -214,6 +216,29 @@ TEST_F(DevelopmentBuild, ShadowsComeBackAsEachLightWasAuthored) {
     EXPECT_EQ(lamp->Shadows(), engine::LightShadows::None) << "not hard shadows for every light";
     EXPECT_EQ(spot->Shadows(), engine::LightShadows::Hard);
     EXPECT_EQ(later->Shadows(), engine::LightShadows::Soft);
+}
+
+TEST_F(DevelopmentBuild, ToggleEnemyHidesTheCurrentRoomsEnemiesAndTheNextPressShowsTheNextRooms) {
+    engine::Scene& mission = h->LoadScene("Mission_01");
+    h->Step(2);
+    std::vector<Dorvane::Environment::Room*> rooms;
+    for (engine::SceneObject* root : mission.RootObjects())
+        if (auto* room = root->GetComponent<Dorvane::Environment::Room>()) rooms.push_back(room);
+    ASSERT_GE(rooms.size(), 2u);
+    auto shown = [](const Dorvane::Environment::Room& room) {
+        int active = 0;
+        for (const Dorvane::MissionCharacter* enemy : room.GetAllEnemies()) active += enemy->GetObject().ActiveSelf() ? 1 : 0;
+        return active;
+    };
+    const int first = shown(*rooms[0]), second = shown(*rooms[1]);
+    ASSERT_GT(first, 0);
+    rooms[0]->RoomReached();
+    DebugOptions::ToggleEnemy();
+    EXPECT_EQ(shown(*rooms[0]), 0) << "the first press hides the room's enemies";
+    rooms[1]->RoomReached();
+    DebugOptions::ToggleEnemy();
+    EXPECT_EQ(shown(*rooms[1]), second) << "the toggle is shared: the press in the next room shows its enemies";
+    EXPECT_EQ(shown(*rooms[0]), 0) << "the first room's stay hidden";
 }
 
 TEST_F(DevelopmentBuild, TheFrameRateWishIsKeptUntilAReadoutExists) {
