@@ -37,6 +37,11 @@ void GameWindowShot::BootInto(const fs::path& scene) const {
 
 std::optional<engine::render::ImageData> GameWindowShot::Shoot(const std::string& executable, const std::string& size, int frames,
                                                               std::string& error) const {
+    return Shoot(executable, size, frames, error, "");
+}
+
+std::optional<engine::render::ImageData> GameWindowShot::Shoot(const std::string& executable, const std::string& size, int frames,
+                                                              std::string& error, const std::string& extraFlags) const {
     const fs::path shot = m_Dir / "shot.png";
     const fs::path log = m_Dir / "log.txt";
     fs::remove(shot);
@@ -45,7 +50,7 @@ std::optional<engine::render::ImageData> GameWindowShot::Shoot(const std::string
     const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -n ") + std::to_string(100 + ::getpid() % 4000) +
                                 " -s '-screen 0 1280x1024x24' '" + executable + "' --content '" + Content().string() + "' --data-dir '" +
                                 DataDir().string() + "' --size " + size + " --screenshot '" + shot.string() + "' --frames " +
-                                std::to_string(frames) + " > '" + log.string() + "' 2>&1";
+                                std::to_string(frames) + " " + extraFlags + " > '" + log.string() + "' 2>&1";
     if (std::system(command.c_str()) != 0) {
         error = "the game program failed:\n" + ReadAll(log);
         return std::nullopt;

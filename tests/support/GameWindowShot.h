@@ -29,6 +29,9 @@ public:
     // `error` holds the program's log or the image error.
     std::optional<engine::render::ImageData> Shoot(const std::string& executable, const std::string& size, int frames,
                                                std::string& error) const;
+    // The same with more of the program's flags (for example "--click 40:270,900").
+    std::optional<engine::render::ImageData> Shoot(const std::string& executable, const std::string& size, int frames, std::string& error,
+                                               const std::string& extraFlags) const;
 
 private:
     std::filesystem::path m_Dir;

@@ -31,6 +31,8 @@ protected:
     void SaveCompleted(int count) {
         engine::SqlitePreferenceStore store(dir / "data" / engine::SqlitePreferenceStore::kFileName);
         store.SetInt("TotalLevelCompletedKey", count);
+        // The menu at rest: the armory tutorial, which holds the start button, is behind the player.
+        store.SetInt("TutorialWeaponPurchased", 1);
         ASSERT_TRUE(store.Save());
     }
     // Edits the copied menu scene: `edit` sees every object of the file.
