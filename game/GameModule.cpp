@@ -15,6 +15,7 @@
 #include "game/flow/RegisterMissionTypes.h"
 #include "game/flow/SceneLoader.h"
 #include "game/player/PlayerInputListener.h"
+#include "game/flow/setpieces/RegisterSetPieceTypes.h"
 #include "game/player/RegisterPlayerTypes.h"
 #include "game/player/kit/Bootstraper.h"
 #include "game/progression/RegisterProgressionTypes.h"
@@ -52,6 +53,7 @@ void RegisterGameTypes() {
     RegisterMenuTypes();
     RegisterOffersTypes();
     RegisterHudTypes();
+    RegisterSetPieceTypes();
     RegisterArmoryTypes();
     Debugging::RegisterDebugTypes();
 }
