@@ -2,6 +2,7 @@
 
 #include "game/flow/setpieces/Doors.h"
 #include "game/flow/setpieces/HelicopterOrbit.h"
+#include "game/flow/setpieces/HelicopterRide.h"
 #include "game/flow/setpieces/InteractionZones.h"
 #include "game/flow/setpieces/PlayerInteractionController.h"
 #include "game/flow/setpieces/TutorialLevel.h"
@@ -31,6 +32,15 @@ void RegisterSetPieceTypes() {
     engine::TypeOf<HellCopterMovementStopper>();
     engine::TypeOf<SpiralMovement>();
     engine::TypeOf<StartLevelFromHelicopter>();
+    engine::TypeOf<HelicopterMoveAlongPath>();
+    engine::TypeOf<HelicopterChangePath>();
+    engine::TypeOf<HelicopterChangeDirection>();
+    engine::TypeOf<HelicopterTakeOff>();
+    engine::TypeOf<Helicopter>();
+    engine::TypeOf<HelicopterCameraShake>();
+    engine::TypeOf<CallPlayerToHelicopter>();
+    engine::TypeOf<RoomEndHelicopterTrigger>();
+    engine::TypeOf<Environment::HelicopterHoverTrigger>();
 }
 
 }  // namespace Dorvane

@@ -16,6 +16,7 @@
 #include "game/player/Player.h"
 #include "game/player/kit/Character.h"
 #include "game/services/AnalyticsController.h"
+#include "game/ui/hud/MissionStartUI.h"
 #include "game/ui/hud/PlayerUICollection.h"
 
 #include <cmath>
@@ -189,6 +190,8 @@ void TutorialLevel::StartTutorial() {
     targetsUp = true;
     if (auto* analytics = Analytics::AnalyticsController::Instance) analytics->TutorialStepStarted(_targetDownCount + 1);
     SpawnThreeTarget();
+    // The tutorial starts itself: the ordinary missions' start panel would hide the range.
+    for (MissionStartUI* panel : GetWorld().FindObjectsOfType<MissionStartUI>()) panel->Hide();
     if (auto* player = Characters::Player::Instance())
         if (auto* hud = player->GetObject().GetComponentInChildren<UI::PlayerUICollection>(true)) hud->ShowAll();
     if (auto* panel = TutorialUI::Instance()) panel->Init(m_TargetCount);
