@@ -14,6 +14,7 @@
 #include "framework/HelperUi.h"
 #include "game/flow/LevelController.h"
 #include "game/flow/Room.h"
+#include "game/player/PlayerChangeCover.h"
 #include "game/player/PlayerCoverBehaviour.h"
 #include "game/player/PlayerInputListener.h"
 #include "game/player/kit/Character.h"
@@ -203,6 +204,7 @@ void PlayerReloadUI::Start() {
 }
 
 void PlayerReloadUI::ShowReloadProgress(float reloadTime) {
+    if (Characters::Behaviours::Player::PlayerChangeCover::IsChangingCover()) return;
     if (const Environment::Room* room = Environment::Room::CurrentRoom(); room && room->IsCompleted()) return;
     if (!m_Canvas || !m_ReloadImage) return;
     m_Canvas->GetObject().SetActive(true);
