@@ -116,7 +116,8 @@ engine::EventSink<bool>& Player::ScopingEvent() {
 }
 
 bool Player::DealDamage(int amount, DamageType type) {
-    if (_invincibility && !_invincibility->CanBeShotByProjectile()) return false;
+    // Bullets ask the invincibility windows; a blade or a blast reaches the player's health as it is.
+    if (type == DamageType::Bullet && _invincibility && !_invincibility->CanBeShotByProjectile()) return false;
     Behaviours::Player::PlayerHealth* playerHealth = _playerHealth.Get();
     return playerHealth && playerHealth->DealDamage(amount, type);
 }

@@ -70,7 +70,8 @@ public:
     bool IsInCover() const override;
     engine::EventSink<>& WeaponFiredEvent() override;
     engine::EventSink<bool>& ScopingEvent() override;
-    // Through the invincibility's projectile check, then the player's health: false when either refuses.
+    // A bullet through the invincibility's projectile check, then every hit through the player's health:
+    // false when either refuses.
     bool DealDamage(int amount, DamageType type) override;
     bool CanBeShot() const override;
     bool MustGetHit() const override;

@@ -180,7 +180,7 @@ TEST_F(AssaultCycle, ARoomClearedWithAShotFiredReloadsATenthOfAScaledSecondLater
     }
 }
 
-TEST_F(AssaultCycle, TheEnemiesShootAtTheRealPlayerOnlyOutOfCoverAndARefusedHitRaisesNothing) {
+TEST_F(AssaultCycle, TheEnemiesShootTheRealPlayerOnlyOutOfCoverARefusedHitRaisesNothingAndABladeHurtsInCover) {
     Load();
     Room& first = RoomNamed("Room 1");
     ASSERT_TRUE(h.RunUntil([&] { return !input->InputBlocked() && first.IsActive(); }, 60 * 30));
@@ -194,6 +194,10 @@ TEST_F(AssaultCycle, TheEnemiesShootAtTheRealPlayerOnlyOutOfCoverAndARefusedHitR
     EXPECT_FALSE(target.DealDamage(10, Dorvane::Characters::DamageType::Bullet)) << "in cover: the hit is refused";
     EXPECT_EQ(events, 0);
     EXPECT_EQ(player->GetPlayerHealth()->GetCurrentHealth(), before);
+    // A blade asks no bullet window: it reaches the health even in cover.
+    EXPECT_TRUE(target.DealDamage(5, Dorvane::Characters::DamageType::Slash));
+    EXPECT_EQ(events, 1);
+    EXPECT_LT(player->GetPlayerHealth()->GetCurrentHealth(), before);
     EXPECT_EQ(target.Eye(), player->GetEyeTransform());
     EXPECT_EQ(&target.ScopingEvent(), static_cast<engine::EventSink<bool>*>(&player->AssetCharacter()->OnScoping));
 }
