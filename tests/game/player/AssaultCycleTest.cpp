@@ -202,6 +202,38 @@ TEST_F(AssaultCycle, TheEnemiesShootTheRealPlayerOnlyOutOfCoverARefusedHitRaises
     EXPECT_EQ(&target.ScopingEvent(), static_cast<engine::EventSink<bool>*>(&player->AssetCharacter()->OnScoping));
 }
 
+TEST_F(AssaultCycle, ARoomWithoutAssaultSpotOnlyTurnsKeepsTheRunAndTheNextSpotsCoverIsTakenOnce) {
+    Load("Mission_02");
+    Room& first = RoomNamed("Room 1");
+    Room& open = RoomNamed("Room 2");
+    Room& third = RoomNamed("Room 3");
+    open.m_NoAssaultPosition = true;
+    ASSERT_TRUE(h.RunUntil([&] { return !input->InputBlocked() && first.IsActive(); }, 60 * 30));
+    Dorvane::Utilities::QuaternionClamp* firstLimit = cameraLook->yAngleClamp.Get();
+    ASSERT_NE(firstLimit, nullptr);
+    KillBandits(first);
+    ASSERT_TRUE(h.RunUntil([&] { return open.IsActive(); }, 60 * 30));
+
+    // No walk, the run goes on, and free look comes with the look alone, under the last stored limit.
+    EXPECT_EQ(walk->Target(), nullptr);
+    EXPECT_TRUE(run->Move());
+    EXPECT_EQ(look->Target(), open.InitialLookAtTarget());
+    KillBandits(open);
+    ASSERT_TRUE(h.RunUntil([&] { return !input->InputBlocked(); }, 60 * 10));
+    EXPECT_TRUE(look->LookAtComplete());
+    EXPECT_EQ(cameraLook->yAngleClamp.Get(), firstLimit) << "the limit the last position stored";
+
+    // The next room with a spot: its crouch cover is taken once on arrival, however many rooms were
+    // reached since the last arrival.
+    ASSERT_TRUE(h.RunUntil([&] { return third.IsActive(); }, 60 * 30));
+    int coverChanges = 0;
+    auto changed = cover->OnCoverChanged.Subscribe([&](bool) { ++coverChanges; });
+    ASSERT_TRUE(h.RunUntil([&] { return walk->TargetReached(); }, 60 * 10));
+    EXPECT_EQ(coverChanges, 1);
+    EXPECT_TRUE(cover->IsInCover());
+    EXPECT_TRUE(cover->IsCrouchingEnabled());
+}
+
 // A second spot in room 1, taken after its first kill: a lean-right corner further along the path, with
 // a trigger in front of it, one enemy cover place that goes and a holder of places that comes.
 class CoverChange : public AssaultCycle {
