@@ -54,7 +54,11 @@ void PhysicsState::CollectContacts() {
             if (!c0 || !c1 || c0 == c1) continue;
             const bool trigger = c0->trigger || c1->trigger;
             const float distance = pt.getDistance();
-            if (trigger ? distance > 0.0f : distance > kContactOffset) continue;
+            // A point ahead of a fast body's continuous sweep still counts once the solver pushed on it:
+            // the body struck the other within the step (a bullet and a body part), though the step ends
+            // with them apart again.
+            const bool struck = !trigger && pt.getAppliedImpulse() > 0.0f;
+            if (trigger ? distance > 0.0f : distance > kContactOffset && !struck) continue;
             if (PairIgnored(c0->serial, c1->serial)) continue;
 
             const std::uint64_t key = PairKey(c0->serial, c1->serial);

@@ -11,9 +11,11 @@
 #include "game/characters/DamageReceiver.h"
 #include "game/characters/HeadshotIndicator.h"
 #include "game/characters/Health.h"
+#include "game/flow/Room.h"
 #include "game/player/kit/Character.h"
 #include "game/player/kit/Weapon.h"
 #include "game/player/kit/WeaponBehaviour.h"
+#include "game/player/kit/AttachmentBehaviours.h"
 
 #include <algorithm>
 #include <cmath>
@@ -124,8 +126,8 @@ std::vector<SeenBandit> BotSenses::VisibleBandits(engine::World& world) const {
         }
         std::stable_sort(parts.begin(), parts.end(), [](auto* a, auto* b) { return AimOrder(*a) < AimOrder(*b); });
         SeenBandit sighting;
+        sighting.body = body;
         for (Characters::DamageReceiver* part : parts) {
-            if (sighting.part && (sighting.head || !IsHead(*part))) continue;
             const engine::Vec3 centre = part->GetCollider()->GetBounds().Center();
             const engine::Vec3 to = centre - view.eye;
             const float distance = glm::length(to);
@@ -138,21 +140,22 @@ std::vector<SeenBandit> BotSenses::VisibleBandits(engine::World& world) const {
             if (!FirstHit(world, view.eye, direction, distance + 0.5f, struck, at)) continue;
             Characters::DamageReceiver* reached = ReceiverOf(struck);
             if (!reached || reached->GetCharacter() != body) continue;
-            if (IsHead(*part)) {
-                sighting.head = part;
-                sighting.headPoint = centre;
-            }
-            if (!sighting.part) {
-                sighting.body = body;
-                sighting.part = part;
-                sighting.point = centre;
-                sighting.degreesOff = off;
-            }
+            if (sighting.parts.empty()) sighting.degreesOff = off;
+            sighting.parts.push_back({part, centre, IsHead(*part)});
         }
-        if (sighting.part) seen.push_back(sighting);
+        if (!sighting.parts.empty()) seen.push_back(std::move(sighting));
     }
     // The nearest threat first, then the one nearest the crosshair: a metre counts as much as a degree.
-    auto score = [&](const SeenBandit& bandit) { return bandit.degreesOff + glm::length(bandit.point - view.eye); };
+    const Environment::Room* room = Environment::Room::CurrentRoom();
+    auto score = [&](const SeenBandit& bandit) {
+        // Another room's bandits wait for their room: its own are the fight.
+        float elsewhere = 0.0f;
+        if (room) {
+            const auto enemies = room->GetAllEnemies();
+            elsewhere = std::find(enemies.begin(), enemies.end(), bandit.body) == enemies.end() ? 100.0f : 0.0f;
+        }
+        return elsewhere + bandit.degreesOff + glm::length(bandit.parts.front().point - view.eye);
+    };
     std::sort(seen.begin(), seen.end(), [&](const SeenBandit& a, const SeenBandit& b) { return score(a) < score(b); });
     return seen;
 }
@@ -172,23 +175,28 @@ UnderCrosshair BotSenses::Crosshair(engine::World& world) const {
     return under;
 }
 
-bool BotSenses::HostageInSpread(engine::World& world) const {
-    const View view = Look();
-    float spread = 1.0f;
-    if (const Tessaly::Brackwell::Character* controller = kit.Get())
-        if (auto* weapon = dynamic_cast<const Tessaly::Brackwell::Weapon*>(controller->EquippedWeapon())) spread = std::max(0.5f, weapon->spread);
-    for (int i = 0; i < 8; ++i) {
+bool BotSenses::HostageNearLine(engine::World& world, const engine::Vec3& from, const engine::Vec3& direction, float degrees) const {
+    for (int i = 0; i < 9; ++i) {
         const float around = static_cast<float>(i) * 0.7853982f;
-        const engine::Vec3 direction = Turned(view.forward, engine::Vec2(std::cos(around), std::sin(around)) * spread);
+        const engine::Vec3 line = i == 8 ? direction : Turned(direction, engine::Vec2(std::cos(around), std::sin(around)) * degrees);
         engine::SceneObject* struck = nullptr;
         float at = 0.0f;
-        if (!FirstHit(world, view.muzzle, direction, 100.0f, struck, at)) continue;
+        if (!FirstHit(world, from, line, 100.0f, struck, at)) continue;
         const Characters::DamageReceiver* part = ReceiverOf(struck);
-        if (!part) continue;
-        const Characters::Character* body = part->GetCharacter();
-        if (part->m_IsHostage || (body && body->GetRole() == MissionCharacter::Role::Hostage)) return true;
+        const Characters::Character* body = part ? part->GetCharacter() : nullptr;
+        if (part && (part->m_IsHostage || (body && body->GetRole() == MissionCharacter::Role::Hostage))) return true;
     }
     return false;
+}
+
+float BotSenses::SpreadDegrees() const {
+    const Tessaly::Brackwell::Character* controller = kit.Get();
+    const auto* weapon = controller ? dynamic_cast<const Tessaly::Brackwell::Weapon*>(controller->EquippedWeapon()) : nullptr;
+    if (!weapon) return 0.0f;
+    float spread = weapon->spread;
+    if (controller->IsAiming())
+        if (const Tessaly::Brackwell::ScopeBehaviour* scope = controller->EquippedScope()) spread *= scope->GetMultiplierSpread();
+    return spread;
 }
 
 int BotSenses::MagazineRounds() const {

@@ -38,13 +38,16 @@ engine::Vec2 TurnBetween(const engine::Vec3& from, const engine::Vec3& to);
 // `direction` turned by (yaw, pitch) degrees.
 engine::Vec3 Turned(const engine::Vec3& direction, const engine::Vec2& yawPitch);
 
+struct SeenPart {
+    Characters::DamageReceiver* part = nullptr;
+    engine::Vec3 point{0.0f};  // its centre
+    bool head = false;
+};
+
 struct SeenBandit {
     Characters::Character* body = nullptr;
-    Characters::DamageReceiver* part = nullptr;  // the largest body part in sight: chest, hips, head, limb
-    engine::Vec3 point{0.0f};                    // its centre
-    Characters::DamageReceiver* head = nullptr;  // the head, when it shows too
-    engine::Vec3 headPoint{0.0f};
-    float degreesOff = 0.0f;  // from the crosshair
+    std::vector<SeenPart> parts;  // every part in sight: chest, hips, head, then the limbs
+    float degreesOff = 0.0f;      // of the first, from the crosshair
 };
 
 struct UnderCrosshair {
@@ -64,13 +67,16 @@ public:
     void Attach(engine::SceneObject* player, Tessaly::Brackwell::Character* kit);
 
     View Look() const;
-    // Every living bandit with a body part in sight, the nearest and nearest the crosshair first.
+    // Every living bandit with a body part in sight, the current room's first, then the nearest and
+    // nearest the crosshair.
     std::vector<SeenBandit> VisibleBandits(engine::World& world) const;
     // What a bullet fired now meets first along its line.
     UnderCrosshair Crosshair(engine::World& world) const;
-    // Whether a bullet could stray into a hostage: one under the lines at the weapon's spread around the
-    // crosshair.
-    bool HostageInSpread(engine::World& world) const;
+    // Whether a bullet leaving `from` along `direction` and straying up to `degrees` could meet a living
+    // hostage first: the line and eight lines around it at that angle, each to what it meets first.
+    bool HostageNearLine(engine::World& world, const engine::Vec3& from, const engine::Vec3& direction, float degrees) const;
+    // How far the bullets stray from the crosshair now, degrees (the scope narrows it while aiming).
+    float SpreadDegrees() const;
 
     int MagazineRounds() const;
     int MagazineSize() const;

@@ -9,6 +9,7 @@
 #include "game/characters/DamageReceiver.h"
 #include "game/flow/LevelController.h"
 #include "game/flow/PlayerLink.h"
+#include "game/flow/Room.h"
 #include "game/player/PlayerCoverBehaviour.h"
 #include "game/player/PlayerInputListener.h"
 #include "game/player/kit/Character.h"
@@ -23,6 +24,26 @@ namespace {
 constexpr float kRad = 57.29578f;
 float Length(engine::Vec2 v) { return glm::length(v); }
 }  // namespace
+
+std::string PlayerBot::Describe() const {
+    std::string text = phase == Phase::Peeking ? "peeking" : "resting";
+    text += hands.FireHeld() ? " fire held" : "";
+    if (const Characters::Character* body = target.Get()) {
+        text += " target " + body->GetObject().Name() + (targetVisible ? " seen" : " unseen") + (shielded ? " shielded" : "");
+        const View view = senses.Look();
+        const engine::Vec3 to = targetPoint - view.muzzle;
+        if (glm::length(to) > 1e-3f) {
+            const engine::Vec2 off = TurnBetween(view.forward, glm::normalize(to));
+            text += " off " + std::to_string(off.x) + "," + std::to_string(off.y);
+        }
+    } else {
+        text += " no target";
+    }
+    if (cover) text += std::string(cover->IsInCover() ? " in cover" : " out of cover") + (cover->AimingCompleted() ? " ready" : "");
+    if (listener && listener->InputBlocked()) text += " blocked";
+    if (kit) text += " rounds " + std::to_string(senses.MagazineRounds()) + (kit->IsFullyScoped() ? " scoped" : "");
+    return text;
+}
 
 void PlayerBot::Awake() { aim = AimError(m_Seed, m_Tuning.aim); }
 
@@ -91,13 +112,17 @@ void PlayerBot::Update() {
     phaseTime += dt;
     if (givenUpFor > 0.0f && (givenUpFor -= dt) <= 0.0f) givenUp.clear();
 
+    if (releaseFireNextFrame) {
+        hands.SetFire(false);
+        releaseFireNextFrame = false;
+    }
     if (pressNextFrame) {
         // The second half of a trigger pull: the press after the release keeps the scope up and fires;
         // the hand holds still for it, and a pull whose sights slipped off (onto a hostage) is held back.
         hands.SetLook(engine::Vec2(0.0f));
         lastCommand = engine::Vec2(0.0f);
         pressNextFrame = false;
-        if (target && CanFireAt(view)) hands.SetFire(true);
+        if (target && LineClear(0.0f)) hands.SetFire(true);
         hands.EndFrame();
         return;
     }
@@ -129,14 +154,17 @@ void PlayerBot::Update() {
             noTargetTime += dt;
             if (noTargetTime > m_Tuning.searchSeconds) EndPeek();
         } else if (coverSpot && phaseTime >= restFor) {
-            // From cover nothing shows: look out to find someone.
+            // From cover nothing shows: look out to find someone. Held, an automatic weapon would spray
+            // once the gun is up: it looks out with a tap, which lets one round go.
             StartPeek(true);
+            if (senses.WeaponIsAutomatic()) releaseFireNextFrame = true;
             noTargetTime = 0.0f;
         }
     }
     if (phase == Phase::Peeking && coverSpot) {
         const bool hit = tally.Counts().damageTaken > damageAtPeek;
-        if (shotsThisPeek >= shotsForPeek || phaseTime >= peekFor || hit) EndPeek();
+        const bool hurry = target && nearHostage;
+        if ((shotsThisPeek >= shotsForPeek && !hurry) || phaseTime >= peekFor * (hurry ? 2.0f : 1.0f) || hit) EndPeek();
     }
     hands.EndFrame();
 }
@@ -173,10 +201,33 @@ void PlayerBot::ChooseTarget(const std::vector<SeenBandit>& seen) {
         bestError = 1e9f;
         sinceBetter = 0.0f;
     }
-    const bool head = aimForHead && chosen->head;
-    const Characters::DamageReceiver* part = head ? chosen->head : chosen->part;
-    targetPoint = head ? chosen->headPoint : chosen->point;
-    const float distance = std::max(0.5f, glm::length(targetPoint - senses.Look().eye));
+    // The part to aim at: the head when this target is a head shot, else the surest part; never one a
+    // stray bullet could carry into a hostage. A bandit shielded everywhere is watched, not shot.
+    const View view = senses.Look();
+    const float margin = senses.SpreadDegrees() + m_Tuning.hostageMarginDegrees;
+    const SeenPart* aimed = nullptr;
+    auto consider = [&](const SeenPart& seenPart) {
+        const engine::Vec3 to = seenPart.point - view.muzzle;
+        return glm::length(to) > 1e-3f && !senses.HostageNearLine(GetWorld(), view.muzzle, glm::normalize(to), margin);
+    };
+    // A bandit with a hostage beside him gets the head, and no pause in cover: she has little time.
+    nearHostage = false;
+    for (const SeenPart& seenPart : chosen->parts)
+        if (!consider(seenPart)) nearHostage = true;
+    if (aimForHead || nearHostage)
+        for (const SeenPart& seenPart : chosen->parts)
+            if (seenPart.head && consider(seenPart)) aimed = &seenPart;
+    if (!aimed)
+        for (const SeenPart& seenPart : chosen->parts)
+            if (consider(seenPart)) {
+                aimed = &seenPart;
+                break;
+            }
+    shielded = aimed == nullptr;
+    if (!aimed) aimed = &chosen->parts.front();
+    const Characters::DamageReceiver* part = aimed->part;
+    targetPoint = aimed->point;
+    const float distance = std::max(0.5f, glm::length(targetPoint - view.eye));
     const engine::Collider* collider = part ? part->GetCollider() : nullptr;
     const float radius = collider ? std::max(0.08f, 0.35f * glm::length(collider->GetBounds().max - collider->GetBounds().min)) : 0.15f;
     targetPartDegrees = std::atan(radius / distance) * kRad;
@@ -194,7 +245,7 @@ void PlayerBot::TrackAim(const View& view, float dt) {
     if (size < bestError - 0.5f) {
         bestError = size;
         sinceBetter = 0.0f;
-    } else if ((sinceBetter += dt) > m_Tuning.stuckSeconds && size > 3.0f) {
+    } else if ((sinceBetter += dt) > m_Tuning.stuckSeconds && size > std::max(1.0f, 2.0f * targetPartDegrees)) {
         givenUp.emplace_back(target.Get());
         givenUpFor = 3.0f;
         target.Reset();
@@ -226,6 +277,29 @@ void PlayerBot::Search(const View& view, float dt) {
         if (glm::length(to) > 1e-3f) {
             TurnBy(TurnBetween(view.forward, glm::normalize(to)), dt);
             return;
+        }
+    }
+    // The screen's enemy markers point at the room's bandits out of sight: turn towards the nearest.
+    if (const Environment::Room* room = Environment::Room::CurrentRoom()) {
+        const MissionCharacter* nearest = nullptr;
+        float best = 1e9f;
+        for (const MissionCharacter* enemy : room->GetAllEnemies()) {
+            if (!enemy || enemy->IsDead) continue;
+            const float distance = glm::length(enemy->GetTransform().Position() - view.eye);
+            if (distance < best) {
+                best = distance;
+                nearest = enemy;
+            }
+        }
+        if (nearest) {
+            const engine::Vec3 to = nearest->GetTransform().Position() + engine::Vec3(0.0f, 1.4f, 0.0f) - view.eye;
+            const engine::Vec2 turn = TurnBetween(view.forward, glm::normalize(to));
+            // Already facing it (it hides behind something): sweep about it instead.
+            if (glm::length(to) > 1e-3f && std::fabs(turn.x) > m_Tuning.sweepHalfWidthDegrees * 0.5f) {
+                TurnBy(turn, dt);
+                sweepAnchored = false;
+                return;
+            }
         }
     }
     // Nobody known: sweep the view slowly from side to side about where it first faced.
@@ -265,15 +339,22 @@ void PlayerBot::EndPeek() {
     restFor = aim.Uniform(m_Tuning.restMinSeconds, m_Tuning.restMaxSeconds);
 }
 
+bool PlayerBot::LineClear(float extraDegrees) const {
+    if (shielded) return false;
+    const UnderCrosshair under = senses.Crosshair(GetWorld());
+    if (!under.part || under.hostage) return false;
+    const Characters::Character* body = under.part->GetCharacter();
+    if (!body || body != target.Get()) return false;
+    const View view = senses.Look();
+    return !senses.HostageNearLine(GetWorld(), view.muzzle, view.forward, senses.SpreadDegrees() + m_Tuning.hostageMarginDegrees + extraDegrees);
+}
+
 bool PlayerBot::CanFireAt(const View&) const {
     // Without cover to leave, a press of the lowered gun shoots at once.
     const bool inCoverSpot = cover && (cover->IsCrouchingEnabled() || cover->IsLeftLeanEnabled() || cover->IsRightLeanEnabled());
     const bool readyOnPress = !inCoverSpot && !hands.FireHeld() && !kit->IsScoping();
     if (!readyOnPress && (!kit->IsFullyScoped() || (cover && !cover->AimingCompleted()))) return false;
-    const UnderCrosshair under = senses.Crosshair(GetWorld());
-    if (!under.part || under.hostage) return false;
-    const Characters::Character* body = under.part->GetCharacter();
-    return body && body == target.Get() && !senses.HostageInSpread(GetWorld());
+    return LineClear(0.0f);
 }
 
 void PlayerBot::Fire(float dt) {
@@ -296,16 +377,18 @@ void PlayerBot::Fire(float dt) {
         return;
     }
     if (senses.WeaponIsAutomatic()) {
-        // Held fire shoots by itself: hold while the sights are on, let go when they drift off.
-        if (onTarget) {
-            if (!hands.FireHeld() && !pressNextFrame) pressNextFrame = true;
-            if (hands.FireHeld() && pullPause <= 0.0f) {
+        // Held fire shoots by itself once the gun is up: press when the sights are on (the scope rises
+        // and the shots follow), hold while they stay near, let go the moment they drift off or a hostage
+        // comes near the line.
+        const bool keep = targetVisible && off <= 2.0f * std::max(m_Tuning.fireConeDegrees, targetPartDegrees) && LineClear(0.3f);
+        if (hands.FireHeld()) {
+            if (!keep) hands.SetFire(false);
+            else if (kit->IsFullyScoped() && pullPause <= 0.0f) {
                 ++shotsThisPeek;
                 pullPause = 60.0f / std::max(60.0f, senses.RoundsPerMinute());
-                aim.NextWobble();
             }
-        } else if (hands.FireHeld() && kit->IsFullyScoped()) {
-            hands.SetFire(false);
+        } else if (aimed && !pressNextFrame && LineClear(0.3f)) {
+            pressNextFrame = true;
         }
         return;
     }

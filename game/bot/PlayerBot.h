@@ -16,6 +16,7 @@
 #include "game/bot/BotTally.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace Tessaly::Brackwell {
@@ -36,16 +37,17 @@ struct BotTuning {
     AimErrorTuning aim;
     float turnShare = 0.22f;          // share of the aim error the look closes each frame
     float maxTurnDegreesPerSecond = 300.0f;
-    float headShare = 0.3f;           // of the targets, aimed at the head when it shows
-    float fireConeDegrees = 1.2f;     // at least; widened to the body part's size on the screen
-    float pullPauseMin = 0.16f;       // between trigger pulls of a semi-automatic weapon
-    float pullPauseMax = 0.30f;
-    int shotsPerPeekMin = 2;
-    int shotsPerPeekMax = 5;
-    float peekMinSeconds = 1.0f;      // the longest a peek lasts, drawn per peek
-    float peekMaxSeconds = 2.0f;
-    float restMinSeconds = 0.35f;     // in cover between peeks
-    float restMaxSeconds = 0.9f;
+    float headShare = 0.4f;           // of the targets, aimed at the head when it shows
+    float fireConeDegrees = 1.2f;
+    float hostageMarginDegrees = 0.05f; // beyond the spread, kept clear of hostages around the line of fire     // at least; widened to the body part's size on the screen
+    float pullPauseMin = 0.14f;       // between trigger pulls of a semi-automatic weapon
+    float pullPauseMax = 0.26f;
+    int shotsPerPeekMin = 3;
+    int shotsPerPeekMax = 6;
+    float peekMinSeconds = 1.2f;      // the longest a peek lasts, drawn per peek
+    float peekMaxSeconds = 2.2f;
+    float restMinSeconds = 0.25f;     // in cover between peeks
+    float restMaxSeconds = 0.6f;
     float searchSeconds = 1.2f;       // a peek that finds nobody ends after this
     float sweepDegreesPerSecond = 45.0f;
     float sweepHalfWidthDegrees = 40.0f;
@@ -73,6 +75,8 @@ public:
     // The bandit the bot is after, or null.
     Characters::Character* Target() const { return target.Get(); }
     bool IsPeeking() const { return hands.FireHeld(); }
+    // What the bot is doing, for a run's log: phase, target, aim error and cover.
+    std::string Describe() const;
 
 private:
     enum class Phase { Resting, Peeking };
@@ -85,6 +89,8 @@ private:
     void StartPeek(bool press);
     void EndPeek();
     bool CanFireAt(const View& view) const;
+    // The muzzle's line meets the target first and no hostage lies within the spread (and `extra`).
+    bool LineClear(float extraDegrees) const;
     void Fire(float dt);
     bool HandleAmmunition(float dt);
     void HoldFireOnly();
@@ -105,6 +111,8 @@ private:
     float targetPartDegrees = 1.0f;  // the aimed part's half size on the screen
     bool targetVisible = false;
     bool aimForHead = false;
+    bool shielded = false;     // every part in sight is too near a hostage
+    bool nearHostage = false;  // some part is
     float bestError = 1e9f;
     float sinceBetter = 0.0f;
     std::vector<engine::Ref<Characters::Character>> givenUp;
@@ -123,6 +131,7 @@ private:
     float pullPause = 0.0f;
     float blockedFor = 0.0f;
     bool pressNextFrame = false;
+    bool releaseFireNextFrame = false;
     float emptyFor = 0.0f;
     float reloadWait = 0.0f;
 

@@ -1,5 +1,6 @@
 #include "PhysicsTestSupport.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace physics_test {
@@ -164,6 +165,30 @@ INSTANTIATE_TEST_SUITE_P(
         RemovalCase{"ZoneDeactivated", [](World&, SceneObject&, SceneObject& z) { z.SetActive(false); }, false,
                     Lines{"Ball trigger exit Zone"}}),
     CaseName());
+
+// A bullet fast enough to cross its target within one step and striking it off centre: the continuous
+// sweep stops it at the target, the solver turns it aside, and the step ends with the two apart again.
+// The strike is still a collision on both sides (a bullet grazing a bandit's arm hits the arm).
+TEST_F(PhysicsContacts, AFastBodyThatGrazesATargetWithinOneStepSendsTheCollision) {
+    for (const float offCentre : {0.0f, 0.1f, 0.18f}) {
+        SCOPED_TRACE(offCentre);
+        journal.clear();
+        Collider& target = Sphere("Target", Vec3(offCentre, 0, 3), 0.2f);
+        Kinematic(target);
+        Record(target);
+        SphereCollider& bullet = Sphere("Bullet", Vec3(0.0f), 0.02f);
+        Rigidbody& body = Dynamic(bullet, 0.01f, false);
+        body.SetCollisionDetectionMode(CollisionDetectionMode::Continuous);
+        Record(bullet);
+        body.SetVelocity(Vec3(0, 0, 400));  // 8 units per step, the target 3 ahead
+        Step(3);
+        EXPECT_NE(std::find(journal.begin(), journal.end(), "Target collision enter Bullet"), journal.end()) << ::testing::PrintToString(journal);
+        EXPECT_NE(std::find(journal.begin(), journal.end(), "Bullet collision enter Target"), journal.end());
+        world.Destroy(target.GetObject());
+        world.Destroy(bullet.GetObject());
+        Step();
+    }
+}
 
 TEST_F(PhysicsContacts, DeferredDestroySendsTheExitWhenTheObjectGoes) {
     MakeZoneAndBall();

@@ -77,7 +77,9 @@ TEST_F(BotFixture, NeverFiresWhileAHostageIsUnderTheCrosshair) {
     eyes.Attach(rig, kit);
     int framesOnHostage = 0, shotsOnHostage = 0;
     auto shots = kit->OnWeaponFired.Subscribe([&] {
-        shotsOnHostage += eyes.Crosshair(h->GetWorld()).hostage || eyes.HostageInSpread(h->GetWorld()) ? 1 : 0;
+        const Dorvane::Bot::View view = eyes.Look();
+        const bool near = eyes.HostageNearLine(h->GetWorld(), view.muzzle, view.forward, eyes.SpreadDegrees());
+        shotsOnHostage += eyes.Crosshair(h->GetWorld()).hostage || near ? 1 : 0;
     });
     h->RunUntil([&] {
         framesOnHostage += playing.Target() && eyes.Crosshair(h->GetWorld()).hostage ? 1 : 0;
