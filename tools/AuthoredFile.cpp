@@ -8,6 +8,7 @@
 #include "game/GameModule.h"
 
 #include <cmath>
+#include <functional>
 #include <ostream>
 #include <unistd.h>
 
@@ -134,6 +135,24 @@ std::optional<OrderedJson> AuthoredFile::TemplateJson(const std::string& key) co
     OrderedJson content = ReadOrderedJson(*path);
     if (!content.is_object()) return std::nullopt;
     return content;
+}
+
+std::string AuthoredFile::UnusedId(const std::string& base) const {
+    std::function<bool(const OrderedJson&, const std::string&)> used = [&](const OrderedJson& value, const std::string& id) {
+        if (value.is_object()) {
+            for (const char* key : {"id", "$id"})
+                if (auto it = value.find(key); it != value.end() && it->is_string() && it->get<std::string>() == id) return true;
+            for (const auto& child : value)
+                if (used(child, id)) return true;
+        } else if (value.is_array()) {
+            for (const auto& child : value)
+                if (used(child, id)) return true;
+        }
+        return false;
+    };
+    std::string id = base;
+    for (int n = 2; used(json, id); ++n) id = base + "_" + std::to_string(n);
+    return id;
 }
 
 std::string AuthoredFile::NameOf(const OrderedJson& node) const {

@@ -57,6 +57,10 @@ public:
     bool Remove(const Node& node);
     // Whether `key` names a template of the pack.
     bool TemplateExists(const std::string& key) const { return TemplateFile(key).has_value(); }
+    // The template's file as JSON; none when `key` names no template or it is not an object.
+    std::optional<OrderedJson> TemplateJson(const std::string& key) const;
+    // `base`, or `base_2`, `base_3`... so that no object or component of the file has it yet.
+    std::string UnusedId(const std::string& base) const;
 
     // Loads the edited JSON in a scratch world; the problems, naming this file, when it does not load.
     std::vector<std::string> Check();
@@ -65,7 +69,6 @@ public:
 
 private:
     std::optional<std::filesystem::path> TemplateFile(const std::string& key) const;
-    std::optional<OrderedJson> TemplateJson(const std::string& key) const;
 
     std::filesystem::path root;
     std::filesystem::path file;

@@ -17,4 +17,9 @@ int RunCloneRagdoll(CommandContext& context);
 // Reports for each NavmeshChecker of a scene whether the navigation mesh lies within reach of it.
 int RunCheckNavmesh(CommandContext& context);
 
+// Creates, orders or clears the cells of a WeaponButtonCreator (one per weapon of its class).
+int RunWeaponButtons(CommandContext& context);
+// Fills each MapUI's world blocks and each MissionHoldersChunk's cards with what lies below it.
+int RunGatherMissionHolders(CommandContext& context);
+
 }  // namespace Dorvane::Tools

@@ -41,6 +41,12 @@ constexpr std::array kCommands{
     ToolCommand{"check-navmesh", "[--content DIR] --scene KEY",
                 "report for each NavmeshChecker of the scene whether the navigation mesh lies within 0.1 of it",
                 &RunCheckNavmesh},
+    ToolCommand{"weapon-buttons", "[--content DIR] --file FILE --creator ID|PATH create|rearrange|rearrange-by-price|clear [--dry-run]",
+                "make one cell per weapon of a WeaponButtonCreator's class (replacing the ones it made), order or remove its cells",
+                &RunWeaponButtons},
+    ToolCommand{"gather-mission-holders", "[--content DIR] --file FILE [--dry-run]",
+                "fill each MapUI's world blocks and each MissionHoldersChunk's cards with those below it, inactive ones included",
+                &RunGatherMissionHolders},
 };
 
 void PrintUsage(std::ostream& out) {

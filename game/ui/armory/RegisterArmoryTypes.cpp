@@ -8,6 +8,7 @@
 #include "game/ui/armory/AutoShowPanel.h"
 #include "game/ui/armory/GridScroller.h"
 #include "game/ui/armory/SelectionItem.h"
+#include "game/ui/armory/WeaponButtonCreator.h"
 #include "game/ui/armory/WeaponSelectionUI.h"
 #include "game/ui/armory/WeaponShopButtons.h"
 #include "game/ui/armory/WeaponTab.h"
@@ -17,6 +18,7 @@ namespace Dorvane {
 void RegisterArmoryTypes() {
     engine::TypeOf<SelectionItem>();
     engine::TypeOf<WeaponSelectionItem>();
+    engine::TypeOf<WeaponButtonCreator>();
     engine::TypeOf<WeaponTab>();
     engine::TypeOf<UI::GridScroller>();
     engine::TypeOf<WeaponTabContent>();
