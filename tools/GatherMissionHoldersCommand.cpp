@@ -79,15 +79,29 @@ int RunGatherMissionHolders(CommandContext& context) {
     };
     const engine::TypeInfo* ownerTypes[] = {&engine::TypeOf<MapUI>(), &engine::TypeOf<MissionHoldersChunk>()};
 
+    // A key added to an object may copy the objects below it, so members get their ids first, one at a
+    // time with the tree walked afresh, and the lists are read after.
+    auto memberWithoutId = [&]() -> OrderedJson* {
+        const auto nodes = file->Nodes();
+        for (std::size_t g = 0; g < std::size(gathers); ++g)
+            for (const AuthoredFile::Node& owner : nodes) {
+                if (!OwnComponent(*owner.json, gathers[g].ownerType)) continue;
+                for (const AuthoredFile::Node& node : nodes)
+                    if (Below(owner, node) && !node.json->contains("id") && file->Carries(*node.json, *gathers[g].memberType)) return node.json;
+            }
+        return nullptr;
+    };
+    while (OrderedJson* member = memberWithoutId()) {
+        const std::string id = IdFor(*file, *member);
+        (*member)["id"] = id;
+    }
+
     int owners = 0;
     bool changed = false;
     for (std::size_t g = 0; g < std::size(gathers); ++g) {
         const Gather& gather = gathers[g];
-        // Ids given to members on the way shift nothing in the tree, but pointers are taken afresh per owner.
-        const std::size_t count = file->Nodes().size();
-        for (std::size_t k = 0; k < count; ++k) {
-            auto nodes = file->Nodes();
-            const AuthoredFile::Node owner = nodes[k];
+        const auto nodes = file->Nodes();
+        for (const AuthoredFile::Node& owner : nodes) {
             OrderedJson* component = OwnComponent(*owner.json, gather.ownerType);
             if (!component) {
                 if (file->Carries(*owner.json, *ownerTypes[g])) {
@@ -100,15 +114,13 @@ int RunGatherMissionHolders(CommandContext& context) {
             }
             ++owners;
             OrderedJson list = OrderedJson::array();
-            for (const AuthoredFile::Node& node : nodes) {
-                if (!Below(owner, node) || !file->Carries(*node.json, *gather.memberType)) continue;
-                if (!node.json->contains("id")) (*node.json)["id"] = IdFor(*file, *node.json);
-                list.push_back((*node.json)["id"]);
-            }
+            for (const AuthoredFile::Node& node : nodes)
+                if (Below(owner, node) && file->Carries(*node.json, *gather.memberType)) list.push_back((*node.json)["id"]);
             const OrderedJson before = component->value(std::string(gather.field), OrderedJson::array());
             if (before == list) continue;
             context.out << owner.path << "/" << gather.ownerType << "." << gather.field << ": " << Listed(list) << " (was "
                         << Listed(before) << ")\n";
+            // Only this component's own map grows here; no node below it is held across the change.
             (*component)[std::string(gather.field)] = std::move(list);
             changed = true;
         }

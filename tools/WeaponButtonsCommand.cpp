@@ -50,8 +50,8 @@ std::string Slug(const std::string& text) {
 
 class WeaponButtons {
 public:
-    WeaponButtons(AuthoredFile& file, std::string creatorName, std::ostream& out, std::ostream& err)
-        : file(file), creatorName(std::move(creatorName)), out(out), err(err) {}
+    WeaponButtons(AuthoredFile& authored, std::string creator, std::ostream& output, std::ostream& errors)
+        : file(authored), creatorName(std::move(creator)), out(output), err(errors) {}
 
     // The creator and its fields; false (reported) when the object or a field is wrong.
     bool Read() {

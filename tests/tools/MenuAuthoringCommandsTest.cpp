@@ -38,12 +38,14 @@ protected:
         } pistols[] = {{"P_Alpha", "Alpha", 300, "Icon_Alpha"}, {"P_Bravo", "Bravo", 100, ""}, {"P_Charlie", "Charlie", 300, ""}, {"P_Delta", "Delta", 100, ""}};
         Json set = Json::array();
         for (const auto& pistol : pistols) {
-            Json weapon{{"$type", "WeaponData"}, {"Class", "Pistol"}, {"DisplayName", pistol.name}, {"UniqueName", pistol.id}, {"Price", pistol.price}};
+            Json weapon{{"$type", "WeaponData"}, {"Class", "Pistol"}, {"DisplayName", pistol.name}, {"UniqueName", pistol.id}, {"Price", pistol.price},
+                        {"Stats", Json::array({Json{{"Price", 0}}})}};
             if (*pistol.icon) weapon["m_IconTemplate"] = pistol.icon;
             Write(std::string("assets/weapons/") + pistol.id + ".json", weapon);
             set.push_back(pistol.id);
         }
-        Write("assets/weapons/R_Echo.json", Json{{"$type", "WeaponData"}, {"Class", "Rifle"}, {"DisplayName", "Echo"}, {"UniqueName", "R_Echo"}});
+        Write("assets/weapons/R_Echo.json", Json{{"$type", "WeaponData"}, {"Class", "Rifle"}, {"DisplayName", "Echo"}, {"UniqueName", "R_Echo"},
+                                                     {"Stats", Json::array({Json{{"Price", 0}}})}});
         Write("assets/managers/WeaponInventory.json",
               Json{{"$type", "WeaponInventory"},
                    {"Set", Json::array({Json{{"Class", "Pistol"}, {"Weapons", set}}, Json{{"Class", "Rifle"}, {"Weapons", Json::array({"R_Echo"})}}})}});
@@ -95,7 +97,8 @@ protected:
     }
     std::vector<std::string> ChildNames() {
         std::vector<std::string> names;
-        for (const auto& child : Scene()["objects"][0]["children"]) names.push_back(child.value("name", "Object"));
+        const Json scene = Scene();
+        for (const auto& child : scene["objects"][0]["children"]) names.push_back(child.value("name", "Object"));
         return names;
     }
 
@@ -122,7 +125,7 @@ TEST_F(MenuAuthoringCommandsTest, CreateRearrangeAndClearCycle) {
         {"rearrange-by-price", with(byPrice, false), created},  // ties keep inventory order
         {"rearrange", with(inventory, false), created},
         {"rearrange-by-price", with(byPrice, false), created},
-        {"create", with(inventory, false), created},  // the old cells are replaced, not kept beside the new ones
+        {"create", with(inventory, true), created},  // the old cells are replaced, not kept beside the new ones
         {"clear", {"Header"}, Json::array()},
         {"clear", {"Header"}, Json::array()},
     };
