@@ -19,11 +19,14 @@
 #include "game/player/PlayerInputListener.h"
 #include "game/player/PlayerInvincibility.h"
 #include "game/player/PlayerInvincibilityData.h"
+#include "game/player/PlayerModel.h"
+#include "game/player/PlayerModelLoader.h"
 #include "game/player/QuaternionClamp.h"
 #include "game/player/ScopeAimButton.h"
 #include "game/player/RotateOnShoot.h"
 #include "game/player/ScreenEdgeLook.h"
 #include "game/player/SelectionOutline.h"
+#include "game/player/ThirdPersonBehaviour.h"
 #include "game/player/ItemRotator.h"
 #include "game/player/WeaponPreview.h"
 #include "game/player/kit/RegisterKitTypes.h"
@@ -45,6 +48,9 @@ void RegisterPlayerTypes() {
     engine::TypeOf<FlashLightHelper>();
     engine::TypeOf<Data::PlayerInvincibilityData>();
     engine::TypeOf<Characters::Behaviours::Player::PlayerHealth>();
+    engine::TypeOf<Characters::Behaviours::Player::Skin::PlayerModel>();
+    engine::TypeOf<Characters::Behaviours::Player::Skin::PlayerModelLoader>();
+    engine::TypeOf<Characters::Behaviours::Player::ThirdPersonBehaviour>();
     engine::TypeOf<Characters::Behaviours::Player::PlayerInvincibility>();
     engine::RegisterEnum<Characters::Behaviours::Player::PlayerCover::CoverType>(
         {{"None", 0}, {"Crouch", 1}, {"LeanLeft", 2}, {"LeanRight", 3}});
