@@ -19,8 +19,10 @@
 #include "game/player/PlayerInputListener.h"
 #include "game/player/PlayerInvincibility.h"
 #include "game/player/PlayerInvincibilityData.h"
+#include "game/player/MatchFirstPersonMovement.h"
 #include "game/player/PlayerModel.h"
 #include "game/player/PlayerModelLoader.h"
+#include "game/player/PoseComplete.h"
 #include "game/player/QuaternionClamp.h"
 #include "game/player/ScopeAimButton.h"
 #include "game/player/RotateOnShoot.h"
@@ -51,6 +53,9 @@ void RegisterPlayerTypes() {
     engine::TypeOf<Characters::Behaviours::Player::Skin::PlayerModel>();
     engine::TypeOf<Characters::Behaviours::Player::Skin::PlayerModelLoader>();
     engine::TypeOf<Characters::Behaviours::Player::ThirdPersonBehaviour>();
+    engine::TypeOf<Characters::Behaviours::Player::MatchFirstPersonMovement>();
+    engine::TypeOf<PoseComplete>();
+    engine::TypeOf<TurnAroundComplete>();
     engine::TypeOf<Characters::Behaviours::Player::PlayerInvincibility>();
     engine::RegisterEnum<Characters::Behaviours::Player::PlayerCover::CoverType>(
         {{"None", 0}, {"Crouch", 1}, {"LeanLeft", 2}, {"LeanRight", 3}});

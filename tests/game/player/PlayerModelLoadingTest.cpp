@@ -117,11 +117,11 @@ TEST_F(PlayerModelLoadingTest, TheRevealIsHeldUntilTheModelIsInAndTheEventComesO
     EXPECT_EQ(Dorvane::SceneLoader::Instance->ProcessCount(), 0);
     EXPECT_TRUE(view->HasModel());
     EXPECT_EQ(ModelName(), "PlayerModel_Reyes_PatrolUniform");
-    // The model stands under the rig, its body hidden until the view shows it, the weapon hand found.
+    // The model stands under the rig, its body shown by the view, the weapon hand found.
     PlayerModel* model = loader->CurrentPlayerModel();
     EXPECT_EQ(model->GetObject().Parent(), &loader->GetObject());
     ASSERT_NE(model->Mesh.Get(), nullptr);
-    EXPECT_FALSE(model->Mesh->ActiveSelf());
+    EXPECT_TRUE(model->Mesh->ActiveSelf());
     EXPECT_NE(model->Animator.Get(), nullptr);
     EXPECT_NE(model->GunHolder.Get(), nullptr);
     for (int i = 0; i < 10; ++i) h->Step();
