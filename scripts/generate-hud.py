@@ -12,6 +12,7 @@ import json
 import os
 import struct
 import zlib
+from ui_content import obj, rect, write_png  # noqa: E402
 
 DARK = "#1B2230E6"
 BACKDROP = "#0B0F16C8"
@@ -22,18 +23,6 @@ WHITE = "#FFFFFFFF"
 RED = "#E05050FF"
 DONE_TEXT = "#8C96A8FF"
 CHALLENGE_LINES = 3
-
-
-def write_png(path, size, pixel):
-    """A small RGBA PNG; pixel(x, y) gives (r, g, b, a) with y from the top."""
-    rows = b"".join(b"\x00" + b"".join(bytes(pixel(x, y)) for x in range(size)) for y in range(size))
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(png)
 
 
 def write_sprites(root):
@@ -61,11 +50,6 @@ def write_sprites(root):
     write_png(os.path.join(base, "arrow.png"), n, arrow)
 
 
-def rect(anchor_min=(0.5, 0.5), anchor_max=None, pos=(0, 0), size=(100, 100), pivot=(0.5, 0.5)):
-    return {"$type": "RectTransform", "m_AnchorMin": list(anchor_min), "m_AnchorMax": list(anchor_max or anchor_min),
-            "m_Pivot": list(pivot), "m_AnchoredPosition": list(pos), "m_SizeDelta": list(size)}
-
-
 def stretch(inset=(0, 0, 0, 0)):
     """Fills the parent less (left, bottom, right, top)."""
     l, b, r, t = inset
@@ -88,17 +72,6 @@ def text(value, size=40, align="Center", color=WHITE, wrap=False, cid=None):
     if cid:
         c["$id"] = cid
     return c
-
-
-def obj(name, components, children=None, id=None, active=True):
-    o = {"name": name, "components": components}
-    if id:
-        o["id"] = id
-    if not active:
-        o["active"] = False
-    if children:
-        o["children"] = children
-    return o
 
 
 def label(name, value, r, size=40, align="Center", color=WHITE, id=None, wrap=False):

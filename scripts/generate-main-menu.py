@@ -15,6 +15,7 @@ import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import menu_armory  # noqa: E402
+from ui_content import obj, rect, write_png  # noqa: E402
 
 MISSIONS_PER_BLOCK = [5, 5]  # one block per world; a block may hold more cards than its world has missions
 STRIP_MARKERS = 8
@@ -30,18 +31,6 @@ WHITE = "#FFFFFFFF"
 
 # What rich text's <sprite=N> shows in the menu's texts: 0 the cash icon, 1 an enemy-level mark.
 SPRITE_SHEET = ["menu/cash", "menu/enemy_level"]
-
-
-def write_png(path, size, pixel):
-    """A small RGBA PNG; pixel(x, y) gives (r, g, b, a) with y from the top."""
-    rows = b"".join(b"\x00" + b"".join(bytes(pixel(x, y)) for x in range(size)) for y in range(size))
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(png)
 
 
 def write_sprites(root):
@@ -67,11 +56,6 @@ def write_sprites(root):
     menu_armory.write_attachment_icons(root, write_png)
 
 
-def rect(anchor_min=(0.5, 0.5), anchor_max=None, pos=(0, 0), size=(100, 100), pivot=(0.5, 0.5)):
-    return {"$type": "RectTransform", "m_AnchorMin": list(anchor_min), "m_AnchorMax": list(anchor_max or anchor_min),
-            "m_Pivot": list(pivot), "m_AnchoredPosition": list(pos), "m_SizeDelta": list(size)}
-
-
 def stretch(inset=(0, 0, 0, 0)):
     """Fills the parent less (left, bottom, right, top)."""
     l, b, r, t = inset
@@ -94,17 +78,6 @@ def text(value, size=40, align="Center", color=WHITE, wrap=False):
     if wrap:
         c["m_WordWrap"] = True
     return c
-
-
-def obj(name, components, children=None, id=None, active=True):
-    o = {"name": name, "components": components}
-    if id:
-        o["id"] = id
-    if not active:
-        o["active"] = False
-    if children:
-        o["children"] = children
-    return o
 
 
 def label(name, value, r, size=40, align="Center", color=WHITE, id=None, wrap=False):

@@ -6,6 +6,7 @@ Positions are in the 1080x1920 reference space of the canvas scaler.
 """
 import json
 import os
+from ui_content import obj, rect  # noqa: E402
 
 CLASSES = ["Pistol", "Rifle", "Sniper", "Special"]
 ATTACHMENT_TYPES = ["Scope", "Muzzle", "Grip", "Laser"]
@@ -31,11 +32,6 @@ WHITE = "#FFFFFFFF"
 SPRITE_SHEET = ["menu/cash", "menu/star"]
 
 
-def rect(anchor_min=(0.5, 0.5), anchor_max=None, pos=(0, 0), size=(100, 100), pivot=(0.5, 0.5)):
-    return {"$type": "RectTransform", "m_AnchorMin": list(anchor_min), "m_AnchorMax": list(anchor_max or anchor_min),
-            "m_Pivot": list(pivot), "m_AnchoredPosition": list(pos), "m_SizeDelta": list(size)}
-
-
 def stretch(inset=(0, 0, 0, 0)):
     l, b, r, t = inset
     return {"$type": "RectTransform", "m_AnchorMin": [0, 0], "m_AnchorMax": [1, 1], "m_Pivot": [0.5, 0.5],
@@ -57,17 +53,6 @@ def image(color, raycast=True, sprite=None, fill=None):
 def text(value, size=40, align="Center", color=WHITE):
     return {"$type": "Text", "m_Text": value, "m_FontSize": size, "m_Alignment": align, "m_Color": color, "m_RaycastTarget": False,
             "m_SpriteSheet": SPRITE_SHEET}
-
-
-def obj(name, components, children=None, id=None, active=True):
-    o = {"name": name, "components": components}
-    if id:
-        o["id"] = id
-    if not active:
-        o["active"] = False
-    if children:
-        o["children"] = children
-    return o
 
 
 def label(name, value, r, size=40, align="Center", color=WHITE, id=None, active=True):
