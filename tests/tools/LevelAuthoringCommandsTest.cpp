@@ -8,6 +8,8 @@
 #include "tools/ContentFiles.h"
 #include "tools/ToolCommands.h"
 
+#include "ScratchPackTest.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -20,40 +22,12 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
-class LevelAuthoringCommandsTest : public ::testing::Test {
+class LevelAuthoringCommandsTest : public ScratchPackTest {
 protected:
-    LevelAuthoringCommandsTest() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        content = fs::temp_directory_path() / ("dorvane-authoring-" + std::string(info->name()) + "-" + std::to_string(getpid()));
-        fs::remove_all(content);
+    LevelAuthoringCommandsTest() : ScratchPackTest("dorvane-authoring-") {
         fs::create_directories(content / "scenes");
         fs::create_directories(content / "templates");
-        Write("catalog.json", Json{{"entries", Json::object()}});
         Write("templates/Crate.json", Json::parse(R"({"name": "Crate", "scale": [2, 2, 2]})"));
-    }
-    ~LevelAuthoringCommandsTest() override {
-        engine::ResetAllStatics();
-        std::error_code ec;
-        fs::remove_all(content, ec);
-    }
-
-    void Write(const std::string& relative, const Json& json) { std::ofstream(content / relative) << json.dump(1) << "\n"; }
-    std::string Text(const std::string& relative) {
-        std::string text;
-        Dorvane::Tools::ReadTextFile(content / relative, text);
-        return text;
-    }
-    int Run(std::vector<std::string> args) {
-        std::vector<const char*> argv{"dorvane-tools"};
-        for (const std::string& arg : args) argv.push_back(arg.c_str());
-        argv.push_back("--content");
-        const std::string folder = content.string();
-        argv.push_back(folder.c_str());
-        out.str("");
-        err.str("");
-        const int code = Dorvane::Tools::RunTool(static_cast<int>(argv.size()), argv.data(), out, err);
-        engine::ResetAllStatics();
-        return code;
     }
 
     // A replacement root moved and turned away from the origin, and two placeholders elsewhere in the scene.
@@ -68,8 +42,6 @@ protected:
         ]})"));
     }
 
-    fs::path content;
-    std::ostringstream out, err;
 };
 
 TEST_F(LevelAuthoringCommandsTest, ReplacedObjectsKeepTheirWorldPoseAndLeaveTheList) {

@@ -9,6 +9,8 @@
 #include "tools/ContentFiles.h"
 #include "tools/ToolCommands.h"
 
+#include "ScratchPackTest.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,14 +23,10 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
-class MenuAuthoringCommandsTest : public ::testing::Test {
+class MenuAuthoringCommandsTest : public ScratchPackTest {
 protected:
-    MenuAuthoringCommandsTest() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        content = fs::temp_directory_path() / ("dorvane-menu-authoring-" + std::string(info->name()) + "-" + std::to_string(getpid()));
-        fs::remove_all(content);
+    MenuAuthoringCommandsTest() : ScratchPackTest("dorvane-menu-authoring-") {
         for (const char* folder : {"scenes", "templates", "assets/managers", "assets/weapons"}) fs::create_directories(content / folder);
-        Write("catalog.json", Json{{"entries", Json::object()}});
         // Inventory order Alpha, Bravo, Charlie, Delta; by price Bravo and Delta (100) before Alpha and Charlie (300).
         const struct {
             const char* id;
@@ -55,31 +53,7 @@ protected:
             "children": [{"id": "icon", "name": "Icon", "components": [{"$type": "RectTransform"}]}]})"));
         Write("templates/PlainCell.json", Json{{"name", "Plain"}});
     }
-    ~MenuAuthoringCommandsTest() override {
-        engine::ResetAllStatics();
-        std::error_code ec;
-        fs::remove_all(content, ec);
-    }
-
-    void Write(const std::string& relative, const Json& json) { std::ofstream(content / relative) << json.dump(1) << "\n"; }
-    std::string Text(const std::string& relative) {
-        std::string text;
-        Dorvane::Tools::ReadTextFile(content / relative, text);
-        return text;
-    }
     Json Scene() { return Json::parse(Text("scenes/Armory.scene.json")); }
-    int Run(std::vector<std::string> args) {
-        std::vector<const char*> argv{"dorvane-tools"};
-        for (const std::string& arg : args) argv.push_back(arg.c_str());
-        argv.push_back("--content");
-        const std::string folder = content.string();
-        argv.push_back(folder.c_str());
-        out.str("");
-        err.str("");
-        const int code = Dorvane::Tools::RunTool(static_cast<int>(argv.size()), argv.data(), out, err);
-        engine::ResetAllStatics();
-        return code;
-    }
     int Buttons(const std::string& action, const std::string& creator = "pistols") {
         return Run({"weapon-buttons", "--file", "scenes/Armory.scene.json", "--creator", creator, action});
     }
@@ -102,8 +76,6 @@ protected:
         return names;
     }
 
-    fs::path content;
-    std::ostringstream out, err;
 };
 
 TEST_F(MenuAuthoringCommandsTest, CreateRearrangeAndClearCycle) {
