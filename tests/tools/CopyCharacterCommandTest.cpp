@@ -4,6 +4,8 @@
 #include "tools/ContentFiles.h"
 #include "tools/ToolCommands.h"
 
+#include "ScratchPackTest.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,37 +18,15 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
-class CopyCharacterCommandTest : public ::testing::Test {
+class CopyCharacterCommandTest : public ScratchPackTest {
 protected:
-    CopyCharacterCommandTest() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        content = fs::temp_directory_path() / ("dorvane-copy-" + std::string(info->name()) + "-" + std::to_string(getpid()));
-        fs::remove_all(content);
+    CopyCharacterCommandTest() : ScratchPackTest("dorvane-copy-") {
         fs::create_directories(content / "scenes");
-        std::ofstream(content / "catalog.json") << R"({"entries": {}})";
         fs::copy_file(fs::path(DORVANE_TEST_FIXTURES) / "CopyYard.scene.json", content / "scenes/CopyYard.scene.json");
     }
-    ~CopyCharacterCommandTest() override {
-        engine::ResetAllStatics();
-        std::error_code ec;
-        fs::remove_all(content, ec);
-    }
     int Run(std::vector<std::string> args) {
-        std::vector<const char*> argv{"dorvane-tools", "copy-character"};
-        for (const std::string& arg : args) argv.push_back(arg.c_str());
-        argv.push_back("--content");
-        const std::string folder = content.string();
-        argv.push_back(folder.c_str());
-        out.str("");
-        err.str("");
-        const int code = Dorvane::Tools::RunTool(static_cast<int>(argv.size()), argv.data(), out, err);
-        engine::ResetAllStatics();
-        return code;
-    }
-    std::string Text(const std::string& relative) {
-        std::string text;
-        Dorvane::Tools::ReadTextFile(content / relative, text);
-        return text;
+        args.insert(args.begin(), "copy-character");
+        return ScratchPackTest::Run(std::move(args));
     }
     // The object at "a/b" under `root`, or null.
     static const Json* At(const Json& root, const std::string& path) {
@@ -69,8 +49,6 @@ protected:
         return nullptr;
     }
 
-    fs::path content;
-    std::ostringstream out, err;
 };
 
 TEST_F(CopyCharacterCommandTest, TheNewBodyGetsWhatTheFinishedBanditHasByTheCopyRules) {

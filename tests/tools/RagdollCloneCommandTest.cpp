@@ -9,6 +9,8 @@
 #include "tools/ContentFiles.h"
 #include "tools/ToolCommands.h"
 
+#include "ScratchPackTest.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,32 +23,16 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
-class RagdollCloneCommandTest : public ::testing::Test {
+class RagdollCloneCommandTest : public ScratchPackTest {
 protected:
-    RagdollCloneCommandTest() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        content = fs::temp_directory_path() / ("dorvane-ragdoll-" + std::string(info->name()) + "-" + std::to_string(getpid()));
-        fs::remove_all(content);
+    RagdollCloneCommandTest() : ScratchPackTest("dorvane-ragdoll-") {
         fs::create_directories(content / "scenes");
-        std::ofstream(content / "catalog.json") << R"({"entries": {}})";
         fs::copy_file(fs::path(DORVANE_TEST_FIXTURES) / "RagdollYard.scene.json", content / "scenes/RagdollYard.scene.json");
     }
-    ~RagdollCloneCommandTest() override {
-        engine::ResetAllStatics();
-        std::error_code ec;
-        fs::remove_all(content, ec);
-    }
     int Run(const std::string& cloner, bool dryRun = false) {
-        std::vector<std::string> args{"dorvane-tools", "clone-ragdoll", "--file", "scenes/RagdollYard.scene.json", "--cloner", cloner,
-                                      "--content", content.string()};
+        std::vector<std::string> args{"clone-ragdoll", "--file", "scenes/RagdollYard.scene.json", "--cloner", cloner};
         if (dryRun) args.push_back("--dry-run");
-        std::vector<const char*> argv;
-        for (const std::string& arg : args) argv.push_back(arg.c_str());
-        out.str("");
-        err.str("");
-        const int code = Dorvane::Tools::RunTool(static_cast<int>(argv.size()), argv.data(), out, err);
-        engine::ResetAllStatics();
-        return code;
+        return ScratchPackTest::Run(std::move(args));
     }
     Json Scene() {
         std::string text;
@@ -84,8 +70,6 @@ protected:
         return found.empty() ? none : *found.front();
     }
 
-    fs::path content;
-    std::ostringstream out, err;
 };
 
 TEST_F(RagdollCloneCommandTest, EachCharactersBonesBecomeBodyPartsOnItsLayerAndTheSourceRigIsSwitchedOff) {
