@@ -1,4 +1,5 @@
 #include "game/flow/setpieces/HelicopterOrbit.h"
+#include "game/flow/setpieces/PlayerParts.h"
 
 #include "engine/core/Transform.h"
 #include "engine/core/TransformTweens.h"
@@ -25,16 +26,8 @@ namespace {
 using Dorvane::Characters::Behaviours::Player::LookAtTarget;
 using Dorvane::Characters::Behaviours::Player::MoveToTarget;
 
-engine::SceneObject* PlayerObject() {
-    auto* player = Dorvane::Characters::Player::Instance();
-    return player ? &player->GetObject() : nullptr;
-}
-
-template <typename T>
-T* OnPlayer() {
-    engine::SceneObject* player = PlayerObject();
-    return player ? player->GetComponentInChildren<T>(true) : nullptr;
-}
+using Dorvane::SetPieces::OnPlayer;
+using Dorvane::SetPieces::PlayerObject;
 
 bool KillCameraActive() {
     auto* killCamera = Tessaly::Brackwell::KillCamera::Current;

@@ -8,6 +8,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/flow/LevelController.h"
 #include "game/flow/setpieces/HelicopterOrbit.h"
+#include "game/flow/setpieces/PlayerParts.h"
 #include "game/player/LookAtTarget.h"
 #include "game/player/MoveToTarget.h"
 #include "game/player/Player.h"
@@ -24,16 +25,8 @@ namespace {
 using Dorvane::Characters::Behaviours::Player::LookAtTarget;
 using Dorvane::Characters::Behaviours::Player::MoveToTarget;
 
-engine::SceneObject* PlayerObject() {
-    auto* player = Dorvane::Characters::Player::Instance();
-    return player ? &player->GetObject() : nullptr;
-}
-
-template <typename T>
-T* OnPlayer() {
-    engine::SceneObject* player = PlayerObject();
-    return player ? player->GetComponentInChildren<T>(true) : nullptr;
-}
+using Dorvane::SetPieces::OnPlayer;
+using Dorvane::SetPieces::PlayerObject;
 
 engine::EaseCurve CurveEase(const engine::AnimationCurve& curve) {
     if (curve.Keys().empty()) return [](float t) { return t; };
