@@ -15,6 +15,12 @@ function(dorvane_sanitize target)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined,float-cast-overflow
       -fno-omit-frame-pointer -fno-sanitize-recover=undefined,float-cast-overflow)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined,float-cast-overflow)
+    # Lean local trees (see dorvane_test) also leave out the checks on global variables, whose
+    # descriptors are most of each object's data; CI and plain builds keep them.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU"
+       AND (DORVANE_STRIP_TEST_DEBUG_INFO OR DEFINED ENV{DORVANE_STRIP_TEST_DEBUG_INFO}))
+      target_compile_options(${target} PRIVATE --param=asan-globals=0)
+    endif()
   endif()
 endfunction()
 
