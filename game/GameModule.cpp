@@ -17,6 +17,7 @@
 #include "game/player/PlayerInputListener.h"
 #include "game/flow/setpieces/RegisterSetPieceTypes.h"
 #include "game/player/RegisterPlayerTypes.h"
+#include "game/player/views/RegisterViewTypes.h"
 #include "game/player/kit/Bootstraper.h"
 #include "game/progression/RegisterProgressionTypes.h"
 #include "game/scripted/KillAllScript.h"
@@ -53,6 +54,7 @@ void RegisterGameTypes() {
     RegisterMenuTypes();
     RegisterOffersTypes();
     RegisterHudTypes();
+    RegisterViewTypes();
     RegisterSetPieceTypes();
     RegisterArmoryTypes();
     Debugging::RegisterDebugTypes();

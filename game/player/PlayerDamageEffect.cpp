@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/camera/CameraShaker.h"
+#include "game/player/CameraShakeController.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
@@ -129,9 +130,11 @@ void PlayerDamageEffect::OnPlayerDamageReceived(int, DamageType damageType) {
     });
     _sequence.SetLink(Life());
 
-    if (auto* shaker = GetWorld().FindObjectOfType<engine::CameraShaker>())
-        shaker->ShakeOnce(m_ShakeAmplitude, m_ShakeRoughness, 0.0f, m_ShakeFadeOut, m_ShakePosition,
-                          _showCriticalEffect ? m_ShakeRotationCritical : m_ShakeRotation);
+    const engine::Vec3& rotation = _showCriticalEffect ? m_ShakeRotationCritical : m_ShakeRotation;
+    if (auto* shake = Utilities::CameraShakeController::Instance)
+        shake->Shake(m_ShakeAmplitude, m_ShakeRoughness, m_ShakeFadeOut, rotation, m_ShakePosition);
+    else if (auto* shaker = GetWorld().FindObjectOfType<engine::CameraShaker>())
+        shaker->ShakeOnce(m_ShakeAmplitude, m_ShakeRoughness, 0.0f, m_ShakeFadeOut, m_ShakePosition, rotation);
     Characters::CharacterSounds::Play(m_HitSFX, 1.0f);
 }
 

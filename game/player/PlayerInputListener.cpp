@@ -53,9 +53,16 @@ void PlayerInputListener::SetInputBlocked(bool value) {
     InputBlockStatusChanged();
 }
 
+void PlayerInputListener::HoldInput(bool hold) {
+    const bool before = InputBlocked();
+    inputHolds = std::max(0, inputHolds + (hold ? 1 : -1));
+    if (InputBlocked() != before) InputBlockStatusChanged();
+}
+
 void PlayerInputListener::InputBlockStatusChanged() {
-    if (engine::OnScreenButton* button = m_FireButton.Get()) button->GetObject().SetActive(!m_InputBlocked);
-    OnInputBlockChanged.Raise(m_InputBlocked);
+    const bool blocked = InputBlocked();
+    if (engine::OnScreenButton* button = m_FireButton.Get()) button->GetObject().SetActive(!blocked);
+    OnInputBlockChanged.Raise(blocked);
 }
 
 void PlayerInputListener::BindActions(engine::InputActionMap& map, bool bindFire) {
@@ -86,17 +93,17 @@ void PlayerInputListener::BindActions(engine::InputActionMap& map, bool bindFire
 }
 
 void PlayerInputListener::OnMove(const engine::InputActionContext& context) {
-    if (m_InputBlocked) return;
+    if (InputBlocked()) return;
     if (_character) _character->Move(context.ReadValue<engine::Vec2>());
 }
 
 void PlayerInputListener::OnLook(const engine::InputActionContext& context) {
-    if (m_InputBlocked) return;
+    if (InputBlocked()) return;
     Look(context.ReadValue<engine::Vec2>());
 }
 
 void PlayerInputListener::Look(engine::Vec2 input) {
-    if (m_InputBlocked || !_character) return;
+    if (InputBlocked() || !_character) return;
     _character->Look(input * SensitivityFactor(AimSensitivity));
 }
 

@@ -54,8 +54,13 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-    bool InputBlocked() const { return m_InputBlocked; }
+    // Blocked by the game (runs, failure) or held by a cut-away.
+    bool InputBlocked() const { return m_InputBlocked || inputHolds > 0; }
     void SetInputBlocked(bool value);
+    // A cut-away (the focus shot) blocks input for its length without touching the game's own block,
+    // so whatever the game set before or meanwhile stands once it lets go.
+    void HoldInput(bool hold);
+    bool InputHeld() const { return inputHolds > 0; }
     // Shows or hides the fire button and raises OnInputBlockChanged with the current block.
     void InputBlockStatusChanged();
 
@@ -78,6 +83,7 @@ public:
 
 private:
     engine::Ref<Tessaly::Brackwell::Character> _character;
+    int inputHolds = 0;
     engine::Ref<Tessaly::Brackwell::CrouchingInput> _crouchingInput;
     engine::UniqueListeners missionEvents;
     std::vector<engine::Subscription> actionSubscriptions;

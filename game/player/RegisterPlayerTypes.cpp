@@ -29,6 +29,8 @@
 #include "game/player/ScreenEdgeLook.h"
 #include "game/player/SelectionOutline.h"
 #include "game/player/ThirdPersonBehaviour.h"
+#include "game/player/AimHitSelectorController.h"
+#include "game/player/CameraShakeController.h"
 #include "game/player/ItemRotator.h"
 #include "game/player/WeaponPreview.h"
 #include "game/player/kit/RegisterKitTypes.h"
@@ -53,6 +55,8 @@ void RegisterPlayerTypes() {
     engine::TypeOf<Characters::Behaviours::Player::Skin::PlayerModel>();
     engine::TypeOf<Characters::Behaviours::Player::Skin::PlayerModelLoader>();
     engine::TypeOf<Characters::Behaviours::Player::ThirdPersonBehaviour>();
+    engine::TypeOf<Utilities::AimHitSelectorController>();
+    engine::TypeOf<Utilities::CameraShakeController>();
     engine::TypeOf<Characters::Behaviours::Player::MatchFirstPersonMovement>();
     engine::TypeOf<PoseComplete>();
     engine::TypeOf<TurnAroundComplete>();

@@ -91,6 +91,9 @@ void HellCopterMovement::Start() {
     _savedAngleSpeed = m_AngleSpeed.x;
     for (auto& room : m_Rooms)
         if (Environment::Room* r = room.Get()) Listen(r->OnRoomComplete, [this] { MoveToNextRoom(); });
+    // The kill camera says when it starts and ends: the body hides even once the orbit is over.
+    if (auto* killCamera = Tessaly::Brackwell::KillCamera::Current)
+        if (auto* changed = killCamera->ActiveChangedEvent()) Listen(*changed, [this](bool) { HideMeshesForKillCamera(); });
     MoveToNextRoom();
     // The first room counts as reached from the start.
     OnHelicopterReachedAtDesiredPosition();

@@ -2,6 +2,7 @@
 // scope is up and scopes out again.
 #include "engine/anim/Animator.h"
 #include "engine/camera/CameraShaker.h"
+#include "game/player/CameraShakeController.h"
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
 #include "framework/VibrationController.h"
@@ -147,7 +148,9 @@ void Character::FireInternal(float spreadMultiplier) {
     OnWeaponFired.Raise();
     if (engine::Animator* animator = characterAnimator.Get()) animator->CrossFade(kStateFire, kActionFade, layerOverlay);
     const Dorvane::Data::WeaponRecoilData& recoil = weapon->GetRecoilData();
-    if (auto* shaker = GetWorld().FindObjectOfType<engine::CameraShaker>())
+    if (auto* shake = Dorvane::Utilities::CameraShakeController::Instance)
+        shake->Shake(&recoil);
+    else if (auto* shaker = GetWorld().FindObjectOfType<engine::CameraShaker>())
         shaker->ShakeOnce(recoil.Power, recoil.Roughness, 0.0f, recoil.FadeOutTime);
 }
 

@@ -3,6 +3,7 @@
 // kill-camera shot. The kill camera of the player views fills KillCamera::Current; without one no shot
 // becomes a kill shot.
 #include "engine/base/Math.h"
+#include "engine/events/Event.h"
 
 #include <functional>
 
@@ -25,6 +26,8 @@ public:
     // Carries the projectile to `hitPoint` on `target` and calls `arrived` there.
     virtual void StartFollowing(Legacy::Projectile& projectile, const engine::Vec3& hitPoint, engine::Transform* target,
                                 std::function<void()> arrived) = 0;
+    // Raised with IsActive whenever it changes; none when the kill camera does not tell.
+    virtual engine::EventSink<bool>* ActiveChangedEvent() { return nullptr; }
 };
 
 struct KillCamera {

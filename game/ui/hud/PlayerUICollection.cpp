@@ -5,6 +5,8 @@
 #include "game/flow/LevelController.h"
 #include "game/ui/hud/CanvasSpawner.h"
 
+#include <algorithm>
+
 namespace Dorvane::UI {
 
 void PlayerUICollection::Reflect(engine::TypeBuilder<PlayerUICollection>& t) {
@@ -28,6 +30,17 @@ void PlayerUICollection::Start() {
 }
 
 void PlayerUICollection::SetAll(bool active) {
+    shown = active;
+    Apply();
+}
+
+void PlayerUICollection::Hold(bool hold) {
+    holds = std::max(0, holds + (hold ? 1 : -1));
+    Apply();
+}
+
+void PlayerUICollection::Apply() {
+    const bool active = shown && holds == 0;
     for (const auto& object : m_UiGameObjects)
         if (engine::SceneObject* o = object.Get()) o->SetActive(active);
     if (spawner)

@@ -26,9 +26,18 @@ public:
 
     void HideAll() { SetAll(false); }
     void ShowAll() { SetAll(true); }
+    // Shown, or would be but for a cut-away's hold.
+    bool IsShown() const { return shown; }
+    // A cut-away hides the set for its length; once the last hold goes, the set shows or stays hidden as
+    // it was last asked to (before or meanwhile).
+    void Hold(bool hold);
+    bool IsHeld() const { return holds > 0; }
 
 private:
     void SetAll(bool active);
+    void Apply();
+    bool shown = false;
+    int holds = 0;
     engine::Ref<Tessaly::Brackwell::Interface::CanvasSpawner> spawner;
 };
 
