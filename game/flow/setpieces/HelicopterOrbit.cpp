@@ -85,10 +85,14 @@ void HellCopterMovement::GetRooms() {
     for (Environment::Room* room : GetWorld().FindObjectsOfType<Environment::Room>(true)) m_Rooms.emplace_back(room);
 }
 
+// The circling speed as the scene sets it, taken before the orbit's first frame: a stop zone the opening
+// flight passes halts m_AngleSpeed.x before then, and that halt must not become the speed every room restores.
+void HellCopterMovement::Awake() { _savedAngleSpeed = m_AngleSpeed.x; }
+
 void HellCopterMovement::Start() {
     if (auto* walk = OnPlayer<MoveToTarget>()) walk->SetEnabled(false);
     if (auto* input = OnPlayer<Characters::Behaviours::Player::PlayerInputListener>()) input->SetInputBlocked(false);
-    _savedAngleSpeed = m_AngleSpeed.x;
+    if (m_AngleSpeed.x != 0.0f) _savedAngleSpeed = m_AngleSpeed.x;
     for (auto& room : m_Rooms)
         if (Environment::Room* r = room.Get()) Listen(r->OnRoomComplete, [this] { MoveToNextRoom(); });
     // The kill camera says when it starts and ends: the body hides even once the orbit is over.

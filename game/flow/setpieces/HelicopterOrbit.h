@@ -67,6 +67,7 @@ public:
 
     static void Reflect(engine::TypeBuilder<HellCopterMovement>& t);
 
+    void Awake() override;
     void Start() override;
     void Update() override;
 

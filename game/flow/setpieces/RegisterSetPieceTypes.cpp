@@ -2,6 +2,7 @@
 
 #include "game/flow/setpieces/Doors.h"
 #include "game/flow/setpieces/HelicopterOrbit.h"
+#include "game/flow/setpieces/HelicopterPathAfterRoom.h"
 #include "game/flow/setpieces/HelicopterRide.h"
 #include "game/flow/setpieces/InteractionZones.h"
 #include "game/flow/setpieces/PlayerInteractionController.h"
@@ -41,6 +42,7 @@ void RegisterSetPieceTypes() {
     engine::TypeOf<CallPlayerToHelicopter>();
     engine::TypeOf<RoomEndHelicopterTrigger>();
     engine::TypeOf<Environment::HelicopterHoverTrigger>();
+    engine::TypeOf<HelicopterPathAfterRoom>();
 }
 
 }  // namespace Dorvane

@@ -26,9 +26,12 @@ int Saved(GameRun& run) { return run.H().GetEngine().Prefs().GetInt(LevelManager
 TEST(Progression, CountersAreSavedNeverLoweredByReplaysAndRestoredAfterARestart) {
     engine::LogCapture log;  // selecting a level with no scene loader logs that nothing loads
     std::map<std::string, int> saved;
+    int last = 0;
     {
         GameRun run;
         LevelManager& levels = Levels(run);
+        last = levels.LevelCount();
+        ASSERT_GT(last, 6);
         EXPECT_EQ(levels.TotalLevelCompleted(), 0);
         EXPECT_EQ(levels.CurrentLevelNumber(), 1);
         EXPECT_EQ(levels.CurrentLevelIndex(), 0);
@@ -52,21 +55,21 @@ TEST(Progression, CountersAreSavedNeverLoweredByReplaysAndRestoredAfterARestart)
         EXPECT_EQ(Saved(run), 5);
         EXPECT_EQ(levels.CurrentLevelNumber(), 5);
 
-        // Playing level 8 raises the count in memory only; completing the last level stays on it.
-        ASSERT_TRUE(levels.PlayLevel(8));
-        EXPECT_EQ(levels.TotalLevelCompleted(), 7);
+        // Playing the last level raises the count in memory only; completing it stays on it.
+        ASSERT_TRUE(levels.PlayLevel(last));
+        EXPECT_EQ(levels.TotalLevelCompleted(), last - 1);
         EXPECT_EQ(Saved(run), 5);
         levels.LevelCompleted(WeaponClass::Sniper);
-        EXPECT_EQ(Saved(run), 8);
-        EXPECT_EQ(levels.CurrentLevelNumber(), 8);
-        EXPECT_FALSE(levels.PlayLevel(9));
+        EXPECT_EQ(Saved(run), last);
+        EXPECT_EQ(levels.CurrentLevelNumber(), last);
+        EXPECT_FALSE(levels.PlayLevel(last + 1));
         EXPECT_FALSE(levels.PlayLevel(0));
         saved = flow_test::SavedProgress(run.H().GetEngine().Prefs());
     }
     GameRun restarted(saved);
     LevelManager& levels = Levels(restarted);
-    EXPECT_EQ(levels.TotalLevelCompleted(), 8);
-    EXPECT_EQ(levels.CurrentLevelNumber(), 8) << "every level done: the last one is current";
+    EXPECT_EQ(levels.TotalLevelCompleted(), last);
+    EXPECT_EQ(levels.CurrentLevelNumber(), last) << "every level done: the last one is current";
 }
 
 struct SavedCount {
@@ -82,16 +85,22 @@ TEST_P(ProgressionAtStart, ReadsTheSavedCountWithoutLoweringIt) {
     engine::LogCapture log;
     GameRun run({{LevelManager::kTotalLevelCompletedKey, c.saved}});
     LevelManager& levels = Levels(run);
-    EXPECT_EQ(levels.TotalLevelCompleted(), c.count);
-    EXPECT_EQ(levels.CurrentLevelNumber(), c.number);
-    EXPECT_EQ(levels.CurrentLevelIndex(), c.number - 1);
-    EXPECT_EQ(Saved(run), c.saved) << "reading never rewrites the saved count";
+    const int last = levels.LevelCount();
+    ASSERT_LT(4, last);
+    ASSERT_LT(last, 40);
+    // -1 stands for the collection's level count.
+    const int saved = c.saved == -1 ? last : c.saved;
+    EXPECT_EQ(levels.TotalLevelCompleted(), c.count == -1 ? last : c.count);
+    const int number = c.number == -1 ? last : c.number;
+    EXPECT_EQ(levels.CurrentLevelNumber(), number);
+    EXPECT_EQ(levels.CurrentLevelIndex(), number - 1);
+    EXPECT_EQ(Saved(run), saved) << "reading never rewrites the saved count";
     // A count past the last level is read as the last level, and said.
-    EXPECT_EQ(log.Contains("above the 8 levels", engine::LogLevel::Warning), c.saved > 8);
+    EXPECT_EQ(log.Contains("above the " + std::to_string(last) + " levels", engine::LogLevel::Warning), saved > last);
 }
 
 INSTANTIATE_TEST_SUITE_P(, ProgressionAtStart,
-                         ::testing::Values(SavedCount{0, 0, 1}, SavedCount{4, 4, 5}, SavedCount{8, 8, 8}, SavedCount{20, 8, 8},
+                         ::testing::Values(SavedCount{0, 0, 1}, SavedCount{4, 4, 5}, SavedCount{-1, -1, -1}, SavedCount{40, -1, -1},
                                            SavedCount{-3, 0, 1}));
 
 TEST(Worlds, LookupAndEnemyMultipliers) {
@@ -101,8 +110,8 @@ TEST(Worlds, LookupAndEnemyMultipliers) {
     EXPECT_EQ(levels.GetWorldMapIndex(3), 0);
     EXPECT_EQ(levels.GetWorldMapIndex(4), 1);
     EXPECT_EQ(levels.GetWorldMapIndex(7), 1);
-    EXPECT_EQ(levels.GetWorldMapIndex(8), 0);
-    EXPECT_EQ(levels.GetWorldMapForLevelIndex(8), nullptr);
+    EXPECT_EQ(levels.GetWorldMapIndex(levels.LevelCount()), 0) << "past the last level";
+    EXPECT_EQ(levels.GetWorldMapForLevelIndex(levels.LevelCount()), nullptr);
 
     run.Assets().Get<Dorvane::RemoteConfigValues>("RemoteConfigValues")->EnemyHealthMultiplier = 1.5f;
     levels.SetLevelNumber(2);
@@ -115,6 +124,7 @@ TEST(Worlds, LookupAndEnemyMultipliers) {
     auto& worlds = levels.LevelCollection->WorldMaps;
     worlds[0].EnemyHealthMultiplier = 0.0f;  // unset: read as 1, never a division by 0
     EXPECT_FLOAT_EQ(levels.GetEnemyHealthMultiplierRelativeToFirstWorld(), 4.5f);
+    for (std::size_t k = 2; k < worlds.size(); ++k) worlds[k].LevelCount = 0;
     worlds[1].LevelCount = 1;  // level 6 now lies beyond every world
     EXPECT_FLOAT_EQ(levels.GetCurrentEnemyDamageMultiplier(), 1.0f);
     EXPECT_FLOAT_EQ(levels.GetCurrentEnemyHealthMultiplier(), 1.0f);

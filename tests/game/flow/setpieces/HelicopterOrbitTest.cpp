@@ -117,6 +117,22 @@ TEST_F(OrbitRig, AStopZoneHaltsTheCirclingOnlyWhileItsRoomRuns) {
     EXPECT_FLOAT_EQ(orbit.CirclingSpeed(), 0.0f);
 }
 
+TEST_F(OrbitRig, AHaltBeforeTheOrbitsFirstFrameIsNotTheSpeedTheNextRoomRestores) {
+    Room& first = MakeRoom("Room 1", {0.0f, 10.0f, -20.0f});
+    Room& second = MakeRoom("Room 2", {20.0f, 25.0f, 0.0f});
+    HellCopterMovement& orbit = MakeOrbit({&first, &second});
+    orbit.SetEnabled(false);  // enabled by the opening flight, which may pass a stop zone first
+    orbit.HaltCircling();
+    h.Step();
+    orbit.SetEnabled(true);
+    h.Step();
+    EXPECT_EQ(orbit.RoomIndex(), 0);
+    EXPECT_FLOAT_EQ(orbit.CirclingSpeed(), 10.0f) << "the first room starts at the scene's circling speed";
+    orbit.HaltCircling();
+    engine::EventTestAccess::Raise(first.OnRoomComplete);
+    EXPECT_FLOAT_EQ(orbit.CirclingSpeed(), 10.0f) << "and so does the next";
+}
+
 class FakeKillCamera : public Tessaly::Brackwell::IKillCamera {
 public:
     bool HasStartedOnce() const override { return active; }
