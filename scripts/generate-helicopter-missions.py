@@ -88,6 +88,8 @@ def room_from_base(named, prefix, name, position, yaw, last, hover_local, look_l
     for component in room["components"]:
         if component["$type"] == "Room":
             component["m_NoAssaultPosition"] = True
+            # The third-person view of a run on foot would wait for a spot the passenger never walks to.
+            component["m_DontShowTPSAfterCompletion"] = True
             if last:
                 component["m_IsLevelCompletedOnLastEnemyKilled"] = True
                 component["m_LevelCompleteCallDelay"] = 1.0

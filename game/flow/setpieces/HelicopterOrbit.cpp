@@ -257,7 +257,10 @@ void StartLevelFromHelicopter::Start() {
         player->SetParent(&GetObject());
         if (auto* standing = m_StandingPointInsideHelicopter.Get()) player->GetTransform().SetPosition(standing->GetTransform().Position());
     }
-    if (auto* movement = OnPlayer<Tessaly::Brackwell::Movement>()) movement->DisableStickToGroundForce = true;
+    if (auto* movement = OnPlayer<Tessaly::Brackwell::Movement>()) {
+        movement->DisableStickToGroundForce = true;
+        movement->StopMoving();
+    }
     if (auto* walk = OnPlayer<MoveToTarget>()) walk->SetEnabled(false);
     if (auto* door = m_DoorToOpen.Get()) door->Open();
     if (auto* look = OnPlayer<LookAtTarget>()) look->SetTarget(m_InitialLookAt.Get());

@@ -303,7 +303,10 @@ void CallPlayerToHelicopter::ReadyForTakeoff() {
     aboard = true;
     lookCompleted.Reset();
     if (engine::SceneObject* player = PlayerObject()) player->SetParent(&GetObject());
-    if (auto* movement = OnPlayer<Tessaly::Brackwell::Movement>()) movement->DisableStickToGroundForce = true;
+    if (auto* movement = OnPlayer<Tessaly::Brackwell::Movement>()) {
+        movement->DisableStickToGroundForce = true;
+        movement->StopMoving();
+    }
     engine::Tweens::DelayedCall(
         kTakeOffDelay,
         [this] {

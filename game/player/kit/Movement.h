@@ -79,6 +79,9 @@ public:
 
     // The velocity the movement integrates (the controller's own is what it managed to move).
     const engine::Vec3& Velocity() const { return velocity; }
+    // Drops that velocity. Off the ground nothing slows it down, so a passenger carried by a vehicle
+    // would drift on with what was left of the walk that brought it aboard.
+    void StopMoving() { velocity = engine::Vec3(0.0f); }
     bool IsStandUpPending() const { return static_cast<bool>(standUpRoutine); }
     float StandingHeight() const { return standingHeight; }
     engine::CharacterController* Controller() const { return controller.Get(); }

@@ -18,6 +18,7 @@
 #include "game/flow/setpieces/HelicopterRide.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerInputListener.h"
+#include "game/player/QuaternionClamp.h"
 #include "game/player/kit/Bootstraper.h"
 #include "game/progression/WeaponInventory.h"
 
@@ -101,6 +102,7 @@ TEST_F(HelicopterMission, TheRideBoardsTakesOffAndFliesRouteByRouteFromRoomToRoo
         EXPECT_TRUE(routes[i]->GetObject().ActiveSelf());
         EXPECT_GT(routes[i]->CurrentPercentage(), 0.8) << "the helicopter hovers near its route's end";
         EXPECT_EQ(player->GetObject().Parent(), &helicopter) << "still aboard";
+        EXPECT_LT(Distance(player->GetObject(), *boarding->m_StandingPoint.Get()), 0.5f) << "the passenger keeps to its place";
         for (std::size_t k = i + 1; k < rooms.size(); ++k) EXPECT_FALSE(rooms[k]->IsActive());
         const engine::Vec3 hover = helicopter.GetTransform().Position();
         h.StepSeconds(1.0);
@@ -139,6 +141,8 @@ TEST_F(HelicopterMission, TheOrbitCirclesTheTowerFloorByFloorAndHoldsAtEachRooms
         h.StepSeconds(2.0);
         EXPECT_LT(glm::length(helicopter.GetTransform().Position() - held), 0.8f);
         EXPECT_LT(glm::length(held - room.StandingPosition()->GetTransform().Position()), 3.0f) << "near its firing spot";
+        EXPECT_LT(Distance(player->GetObject(), opening->m_StandingPointInsideHelicopter->GetObject()), 0.5f)
+            << "the passenger keeps to its place";
         KillBandits(room);
         ASSERT_TRUE(h.RunUntil([&] { return room.IsCompleted(); }, 60 * 10));
         if (i + 1 < rooms.size()) {

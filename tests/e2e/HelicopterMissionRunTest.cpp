@@ -1,0 +1,43 @@
+// The helicopter missions played end to end by the headless runner, as `dorvane --headless --play-level N
+// --script kill-all` plays them: the ride (mission 9) and the orbit (mission 10) run through their three
+// rooms to completion and save the count.
+#include "engine/app/CommandLine.h"
+#include "engine/app/HeadlessRunner.h"
+#include "engine/testing/Harness.h"
+#include "game/GameModule.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+nlohmann::json PlayHelicopterMission(int level) {
+    auto game = Dorvane::MakeGameModule();
+    game->RegisterTypes();
+    engine::testing::Harness harness;
+    engine::RunOptions options;
+    options.playLevel = level;
+    options.script = "kill-all";
+    options.frames = 60 * 180;
+    game->Install(harness.GetEngine(), options);
+    engine::RunSummary summary = engine::RunHeadless(harness.GetEngine(), *game, options);
+    summary.report["exitCode"] = summary.exitCode;
+    return summary.report;
+}
+
+class HelicopterMissionRun : public ::testing::TestWithParam<int> {};
+
+TEST_P(HelicopterMissionRun, ClearsEveryRoomFromTheAirAndSavesTheCount) {
+    const int level = GetParam();
+    nlohmann::json report = PlayHelicopterMission(level);
+    ASSERT_EQ(report["exitCode"], 0) << report.dump(2);
+    EXPECT_EQ(report["errors"], 0);
+    EXPECT_EQ(report["mission"]["result"], "completed") << report["mission"].dump(2);
+    ASSERT_EQ(report["mission"]["rooms"].size(), 3u);
+    for (const auto& room : report["mission"]["rooms"]) EXPECT_GE(room["banditsKilled"], 2) << room.dump();
+    EXPECT_EQ(report["savedCompletedLevels"], level);
+}
+
+// The ride and the orbit.
+INSTANTIATE_TEST_SUITE_P(Missions, HelicopterMissionRun, ::testing::Values(9, 10));
+
+}  // namespace
