@@ -110,9 +110,14 @@ TEST(ContentErrorRun, ASavedCountAboveTheLevelsIsClampedWithAWarning) {
     const GameRun run = RunGame(engine::testing::Harness::ProjectContent(), options, [] {
         engine::PlayerPrefs::SetInt(Dorvane::LevelManager::kTotalLevelCompletedKey, 99);
     });
+    std::ifstream collectionFile(fs::path(engine::testing::Harness::ProjectContent()) / "assets/levels/LevelCollection.json");
+    const int last = static_cast<int>(nlohmann::json::parse(collectionFile)["Levels"].size());
+    ASSERT_LT(last, 99);
     EXPECT_EQ(run.exitCode, 0) << run.report.dump(1).substr(0, 2000);
-    EXPECT_EQ(run.report["playLevel"], 8) << "the last mission is offered again";
-    EXPECT_TRUE(log.Contains("saved TotalLevelCompletedKey is 99, above the 8 levels; read as 8", engine::LogLevel::Warning));
+    EXPECT_EQ(run.report["playLevel"], last) << "the last mission is offered again";
+    const std::string levels = std::to_string(last);
+    EXPECT_TRUE(log.Contains("saved TotalLevelCompletedKey is 99, above the " + levels + " levels; read as " + levels,
+                             engine::LogLevel::Warning));
 }
 
 }  // namespace

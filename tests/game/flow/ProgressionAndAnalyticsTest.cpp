@@ -78,20 +78,28 @@ struct SavedCount {
     int number;
 };
 
+// Stands for the shipped collection's level count in a SavedCount.
+constexpr int kLast = -1000;
+
+int ShippedLevelCount() {
+    GameRun probe;
+    return Levels(probe).LevelCount();
+}
+
 class ProgressionAtStart : public ::testing::TestWithParam<SavedCount> {};
 
 TEST_P(ProgressionAtStart, ReadsTheSavedCountWithoutLoweringIt) {
     const SavedCount& c = GetParam();
     engine::LogCapture log;
-    GameRun run({{LevelManager::kTotalLevelCompletedKey, c.saved}});
-    LevelManager& levels = Levels(run);
-    const int last = levels.LevelCount();
+    const int last = ShippedLevelCount();
     ASSERT_LT(4, last);
     ASSERT_LT(last, 40);
-    // -1 stands for the collection's level count.
-    const int saved = c.saved == -1 ? last : c.saved;
-    EXPECT_EQ(levels.TotalLevelCompleted(), c.count == -1 ? last : c.count);
-    const int number = c.number == -1 ? last : c.number;
+    const auto resolved = [last](int value) { return value == kLast ? last : value; };
+    const int saved = resolved(c.saved);
+    GameRun run({{LevelManager::kTotalLevelCompletedKey, saved}});
+    LevelManager& levels = Levels(run);
+    EXPECT_EQ(levels.TotalLevelCompleted(), resolved(c.count));
+    const int number = resolved(c.number);
     EXPECT_EQ(levels.CurrentLevelNumber(), number);
     EXPECT_EQ(levels.CurrentLevelIndex(), number - 1);
     EXPECT_EQ(Saved(run), saved) << "reading never rewrites the saved count";
@@ -100,7 +108,7 @@ TEST_P(ProgressionAtStart, ReadsTheSavedCountWithoutLoweringIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, ProgressionAtStart,
-                         ::testing::Values(SavedCount{0, 0, 1}, SavedCount{4, 4, 5}, SavedCount{-1, -1, -1}, SavedCount{40, -1, -1},
+                         ::testing::Values(SavedCount{0, 0, 1}, SavedCount{4, 4, 5}, SavedCount{kLast, kLast, kLast}, SavedCount{40, kLast, kLast},
                                            SavedCount{-3, 0, 1}));
 
 TEST(Worlds, LookupAndEnemyMultipliers) {
@@ -138,16 +146,21 @@ TEST(Worlds, TheImportAppliesEveryWorldOrNone) {
     GameRun run;
     LevelManager& levels = Levels(run);
     auto& worlds = levels.LevelCollection->WorldMaps;
+    ASSERT_GE(worlds.size(), 2u);
+    // The tables below give the first two worlds; the others get a plain row each, after them.
+    std::string others;
+    for (std::size_t k = 2; k < worlds.size(); ++k) others += "0\t1\t5\t3\t4\t5\t2\n";
+    const auto table = [&others](const std::string& rows) { return rows + others; };
     std::vector<std::string> problems;
-    EXPECT_FALSE(levels.ImportWorldMapData("h\n0\t1\t5\t3\t4\t5\t2\n0\t1\tx\t3\t4\t5\t2\n", problems));
+    EXPECT_FALSE(levels.ImportWorldMapData(table("h\n0\t1\t5\t3\t4\t5\t2\n0\t1\tx\t3\t4\t5\t2\n"), problems));
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems[0], "line 3, column 2: \"x\" is not a number");
     EXPECT_FLOAT_EQ(worlds[0].EnemyHealthMultiplier, 2.0f) << "nothing applied";
     // The number rule of every balancing table: no hex (the weapon table refuses it too), checked as a float.
-    EXPECT_FALSE(levels.ImportWorldMapData("h\n0\t1\t0x10\t3\t4\t5\t2\n0\t1\t5\t3\t4\t5\t2\n", problems));
-    EXPECT_FALSE(levels.ImportWorldMapData("h\n0\t1\t5\t3\t4\t5\t1e-50\n0\t1\t5\t3\t4\t5\t2\n", problems));
+    EXPECT_FALSE(levels.ImportWorldMapData(table("h\n0\t1\t0x10\t3\t4\t5\t2\n0\t1\t5\t3\t4\t5\t2\n"), problems));
+    EXPECT_FALSE(levels.ImportWorldMapData(table("h\n0\t1\t5\t3\t4\t5\t1e-50\n0\t1\t5\t3\t4\t5\t2\n"), problems));
     EXPECT_FLOAT_EQ(worlds[0].EnemyHealthMultiplier, 2.0f) << "nothing applied";
-    EXPECT_TRUE(levels.ImportWorldMapData("h\n0\t1\t5\t3\t4\t5\t2\n0\t1\t6\t3\t4\t5\t2.5\n", problems));
+    EXPECT_TRUE(levels.ImportWorldMapData(table("h\n0\t1\t5\t3\t4\t5\t2\n0\t1\t6\t3\t4\t5\t2.5\n"), problems));
     EXPECT_FLOAT_EQ(worlds[0].EnemyHealthMultiplier, 5.0f);
     EXPECT_FLOAT_EQ(worlds[1].EnemyDamageMultiplier, 2.5f);
 }
