@@ -16,6 +16,8 @@
 #include "game/flow/SceneLoader.h"
 #include "game/player/PlayerInputListener.h"
 #include "game/flow/setpieces/RegisterSetPieceTypes.h"
+#include "game/flow/carchase/RegisterCarChaseTypes.h"
+#include "game/flow/props/RegisterPropTypes.h"
 #include "game/player/RegisterPlayerTypes.h"
 #include "game/player/views/RegisterViewTypes.h"
 #include "game/player/kit/Bootstraper.h"
@@ -56,6 +58,8 @@ void RegisterGameTypes() {
     RegisterHudTypes();
     RegisterViewTypes();
     RegisterSetPieceTypes();
+    RegisterCarChaseTypes();
+    RegisterPropTypes();
     RegisterArmoryTypes();
     Debugging::RegisterDebugTypes();
 }

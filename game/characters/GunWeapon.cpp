@@ -39,6 +39,11 @@ engine::Vec3 GunWeapon::MuzzlePosition() const {
     return m_BulletSpawnPos ? m_BulletSpawnPos->GetTransform().Position() : GetTransform().Position();
 }
 
+engine::Vec3 GunWeapon::BulletTrailStart() const {
+    const engine::SceneObject& muzzle = m_BulletSpawnPos ? *m_BulletSpawnPos.Get() : GetObject();
+    return MuzzlePosition() + muzzle.GetTransform().Forward() * bulletTrailForwardOffset;
+}
+
 void GunWeapon::Fire(const engine::Vec3& targetPosition, bool hitRegistered) {
     if (!HasInfiniteAmmo()) --CurrentAmmo;
     if (engine::ParticleSystem* muzzle = m_Muzzle.Get()) muzzle->Play();

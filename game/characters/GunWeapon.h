@@ -65,12 +65,17 @@ public:
 
     KorvaKit::Utilities::Timer& AttackInterval() { return m_AttackData.AttackInterval; }
     engine::Vec3 MuzzlePosition() const;
+    // Riders of a moving car shift where their shots' trails start, so the trail clears their own car.
+    void SetBulletTrailForwardOffset(float offset) { bulletTrailForwardOffset = offset; }
+    float BulletTrailForwardOffset() const { return bulletTrailForwardOffset; }
+    engine::Vec3 BulletTrailStart() const;
     const engine::Vec3& LastShotEnd() const { return lastShotEnd; }
 
     int CurrentAmmo = 10;
 
 private:
     float _damageMultiplier = 1.0f;
+    float bulletTrailForwardOffset = 0.0f;
     engine::Vec3 lastShotEnd{0.0f};
 };
 

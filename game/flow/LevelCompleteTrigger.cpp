@@ -4,6 +4,7 @@
 #include "engine/physics/Collider.h"
 #include "game/flow/LevelController.h"
 #include "game/flow/PlayerLink.h"
+#include "game/flow/SceneLoader.h"
 
 namespace Dorvane::Controllers {
 
@@ -17,6 +18,20 @@ void LevelCompleteTrigger::Awake() {
     } else {
         engine::log::Warning("LevelCompleteTrigger \"{}\" has no trigger (m_TriggerEventLauncher)", GetObject().Path());
     }
+}
+
+bool LevelCompleteTrigger::RestartLevel() {
+    SceneLoader* loader = SceneLoader::Instance;
+    if (!loader) {
+        engine::log::Error("LevelCompleteTrigger \"{}\": no scene loader to restart with", GetObject().Path());
+        return false;
+    }
+    if (loader->IsLoading()) {
+        engine::log::Warning("LevelCompleteTrigger \"{}\": restart refused, a scene change is already running", GetObject().Path());
+        return false;
+    }
+    loader->LoadLevelAsync(0, false);
+    return true;
 }
 
 void LevelCompleteTrigger::OnEntered(engine::Collider& other) {

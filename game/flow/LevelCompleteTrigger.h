@@ -16,6 +16,9 @@ public:
     static void Reflect(engine::TypeBuilder<LevelCompleteTrigger>& t);
 
     void Awake() override;
+    // Back to the boot scene, through the game's scene loader (its transition, its one change at a
+    // time, its reset of tweens and slow motion). False when refused or when there is no loader.
+    bool RestartLevel();
 
 private:
     void OnEntered(engine::Collider& other);
