@@ -38,7 +38,7 @@ protected:
         Dorvane::RegisterGameTypes();
         Tessaly::Brackwell::Bootstraper::Initialize(h.GetWorld());
         h.Assets().Get<Dorvane::Data::WeaponInventory>("WeaponInventory");
-        if (auto* levels = h.Assets().Get<Dorvane::LevelManager>("LevelManager")) levels->SetLevelNumber(9);
+        if (auto* levels = h.Assets().Get<Dorvane::LevelManager>("LevelManager")) levels->SetLevelNumber(11);
         h.LoadScene("Mission_11");
         h.Step();
         for (EnemyCarController* car : h.GetWorld().FindObjectsOfType<EnemyCarController>(true)) cars.push_back(car);
