@@ -10,6 +10,7 @@
 #include "game/GameModule.h"
 #include "game/characters/Character.h"
 #include "game/characters/Health.h"
+#include "game/flow/LevelCollection.h"
 #include "game/flow/LevelController.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/carchase/CarLevelScrollingObjectController.h"
@@ -34,11 +35,14 @@ using Dorvane::Characters::DamageType;
 
 class CarChaseMission : public ::testing::Test {
 protected:
-    CarChaseMission() {
+    explicit CarChaseMission(bool bonus = false) {
         Dorvane::RegisterGameTypes();
         Tessaly::Brackwell::Bootstraper::Initialize(h.GetWorld());
         h.Assets().Get<Dorvane::Data::WeaponInventory>("WeaponInventory");
-        if (auto* levels = h.Assets().Get<Dorvane::LevelManager>("LevelManager")) levels->SetLevelNumber(11);
+        if (auto* levels = h.Assets().Get<Dorvane::LevelManager>("LevelManager")) {
+            levels->SetLevelNumber(11);
+            levels->LevelCollection->Levels.at(10).IsBonusLevel = bonus;
+        }
         h.LoadScene("Mission_11");
         h.Step();
         for (EnemyCarController* car : h.GetWorld().FindObjectsOfType<EnemyCarController>(true)) cars.push_back(car);
@@ -105,6 +109,21 @@ TEST_F(CarChaseMission, TheChaseRunsFromTheFirstWaveThroughTheReservesToTheMissi
     for (const char* name : {"Reserve Car 1", "Reserve Car 2"}) KillRiders(*Car(name));
     ASSERT_TRUE(h.RunUntil([&] { return completed; }, 60 * 5)) << "every rider dead: the chase's room is cleared";
     EXPECT_FALSE(level->IsMissionFailed());
+}
+
+class BonusCarChase : public CarChaseMission {
+protected:
+    BonusCarChase() : CarChaseMission(true) {}
+};
+
+TEST_F(BonusCarChase, ABonusChaseRaisesThePlayersHealthByHalfAfterASecond) {
+    Dorvane::Characters::Health* health = Dorvane::Characters::Player::Instance()->GetComponent<Dorvane::Characters::Health>();
+    ASSERT_NE(health, nullptr);
+    h.StepSeconds(0.8);
+    EXPECT_EQ(health->CurrentHealth(), 100);
+    h.StepSeconds(0.4);
+    EXPECT_EQ(health->MaxHealth, 150);
+    EXPECT_EQ(health->CurrentHealth(), 150);
 }
 
 }  // namespace
