@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/testing/Harness.h"
 #include "game/GameModule.h"
 #include "game/characters/Character.h"
@@ -17,6 +18,7 @@
 #include "game/flow/LevelController.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/Room.h"
+#include "game/flow/setpieces/HelicopterOrbit.h"
 #include "game/player/Player.h"
 #include "game/player/ThirdPersonBehaviour.h"
 #include "game/player/kit/Bootstraper.h"
@@ -35,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -63,8 +66,10 @@ protected:
         h.Assets().Get<Dorvane::Characters::PlayerManager>("PlayerManager");
     }
 
-    void Load() {
+    // `beforeStart` runs once the scene is in, before its first frame.
+    void Load(const std::function<void()>& beforeStart = {}) {
         h.LoadScene("Mission_01");
+        if (beforeStart) beforeStart();
         player = Player::Instance();
         ASSERT_NE(player, nullptr);
         if (auto* view = Dorvane::Characters::Behaviours::Player::ThirdPersonBehaviour::Instance) view->m_SkipPosingAtStart = true;
@@ -250,6 +255,47 @@ TEST_F(KillCamera, TheWeaponsShotAtTheLastBanditRunsItOnceAndTheViewStaysOnIt) {
     weapon->FillAmmunition(0);
     weapon->Fire(1.0f);
     EXPECT_EQ(KillCamBullets(), carried) << "no second kill-camera bullet";
+}
+
+TEST_F(KillCamera, AMissionWithoutWeaponSwitchOrSpotMeterStillHidesTheRestOfTheDisplay) {
+    Load([this] {
+        for (auto* panel : h.GetWorld().FindObjectsOfType<Dorvane::WeaponSwitchUI>(true)) h.GetWorld().Destroy(panel->GetObject());
+        for (auto* meter : h.GetWorld().FindObjectsOfType<Dorvane::UI::SpotMeterUI>(true)) h.GetWorld().Destroy(meter->GetObject());
+    });
+    ASSERT_EQ(h.GetWorld().FindObjectOfType<Dorvane::WeaponSwitchUI>(true), nullptr);
+    const std::vector<engine::SceneObject*> display = DisplayPieces();
+    ASSERT_EQ(display.size(), 2u) << "the display set and the scope button";
+    for (engine::SceneObject* piece : display) piece->SetActive(true);
+    std::vector<Dorvane::Characters::Character*> bandits = Bandits();
+    ASSERT_FALSE(bandits.empty());
+    const engine::Vec3 to = bandits[0]->GetTransform().Position() + engine::Vec3(0.0f, 1.2f, 0.0f);
+    camera->StartFollowing(Bullet(to - engine::Vec3(0.0f, 0.0f, 5.0f)), to, &bandits[0]->GetTransform(), [] {});
+    EXPECT_NEAR(camera->CurrentFlightDuration(), 1.8f, 1e-5f) << "five units: the shortest flight";
+    for (engine::SceneObject* piece : display) EXPECT_FALSE(piece->ActiveSelf()) << piece->Name();
+    EXPECT_TRUE(camera->IsActive());
+}
+
+TEST_F(KillCamera, TheHelicopterOrbitHidesItsBodyWhileTheKillCameraRunsEvenOnceItsOrbitIsOver) {
+    Load();
+    // An orbit with no rooms left to fly to: it switches itself off at once, so only the kill camera's
+    // event can reach it.
+    engine::SceneObject& helicopter = h.GetWorld().CreateObject("Helicopter");
+    auto* orbit = helicopter.AddComponent<Dorvane::HellCopterMovement>();
+    auto* body = h.GetWorld().CreateObject("Body", &helicopter).AddComponent<engine::MeshRenderer>();
+    orbit->m_HelicopterMeshList.emplace_back(body);
+    h.Step(2);
+    ASSERT_FALSE(orbit->Enabled());
+    ASSERT_TRUE(body->Enabled());
+
+    std::vector<Dorvane::Characters::Character*> bandits = Bandits();
+    ASSERT_FALSE(bandits.empty());
+    for (std::size_t i = 1; i < bandits.size(); ++i) Kill(*bandits[i]);
+    const engine::Vec3 to = bandits[0]->GetTransform().Position() + engine::Vec3(0.0f, 1.2f, 0.0f);
+    camera->StartFollowing(Bullet(to - engine::Vec3(0.0f, 0.0f, 8.0f)), to, &bandits[0]->GetTransform(), [] {});
+    EXPECT_FALSE(body->Enabled()) << "hidden as the kill camera starts";
+    // The test's bullet deals nothing: the bandit stands, so the view comes back and so does the body.
+    ASSERT_TRUE(h.RunUntil([&] { return !camera->IsActive(); }, 60 * 6));
+    EXPECT_TRUE(body->Enabled());
 }
 
 }  // namespace
