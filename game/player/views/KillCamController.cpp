@@ -1,5 +1,6 @@
 #include "game/player/views/KillCamController.h"
 
+#include "engine/base/Log.h"
 #include "engine/base/StaticReset.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/VirtualCamera.h"
@@ -86,8 +87,10 @@ void KillCamController::FindPlayerParts() {
     if (auto* spawner = root.GetComponentInChildren<Tessaly::Brackwell::Interface::CanvasSpawner>(true))
         _playerCanvas.Reset(spawner->PlayerCanvas());
     if (auto* button = root.GetComponentInChildren<UI::ScopeCloseButton>(true)) _scopeCloseButton.Reset(&button->GetObject());
-    if (auto* collection = root.GetComponentInChildren<UI::PlayerUICollection>(true))
+    if (auto* collection = root.GetComponentInChildren<UI::PlayerUICollection>(true)) {
         _playerUICollection.Reset(&collection->GetObject());
+        _displaySet.Reset(collection);
+    }
     _playerCharacter.Reset(player->AssetCharacter());
     if (_playerCharacter) _playerVCam.Reset(_playerCharacter->GetVCameraWorld());
 }
@@ -118,6 +121,8 @@ void KillCamController::StartFollowing(Tessaly::Brackwell::Legacy::Projectile& p
     if (LevelController* level = LevelController::Instance()) level->StopCombatPlayList();
 
     flightDuration = FlightDuration(glm::length(targetPos - bullet.Position()));
+    engine::log::Info("KillCam: following the shot at the last bandit, {:.1f} units in {:.2f} s", glm::length(targetPos - bullet.Position()),
+                      flightDuration);
     SlowTimeController::ResetActive();
     SlowTimeController::SlowTime(m_InitialTimeScale, m_LastTimeScale, flightDuration * 0.5f, m_TimeScaleEaseDuration);
 
@@ -221,6 +226,11 @@ void KillCamController::SetDisplayShown(bool shown) {
     SetObjectActive(_spotMeterUI.Get(), shown);
     SetObjectActive(_playerUICollection.Get(), shown);
     SetObjectActive(_scopeCloseButton.Get(), shown);
+    // The set's controls do not live under its own object: it hides them itself.
+    if (auto* collection = _displaySet.Get(); collection && displayHeld != !shown) {
+        displayHeld = !shown;
+        collection->Hold(displayHeld);
+    }
 }
 
 void KillCamController::OnDestroy() {

@@ -31,6 +31,10 @@ class Projectile;
 }
 }  // namespace Tessaly::Brackwell
 
+namespace Dorvane::UI {
+class PlayerUICollection;
+}
+
 namespace Dorvane::Utilities {
 
 class KillCamController final : public engine::Component, public Tessaly::Brackwell::IKillCamera {
@@ -100,6 +104,7 @@ private:
     engine::Ref<engine::SceneObject> _spotMeterUI;
     engine::Ref<engine::SceneObject> _scopeCloseButton;
     engine::Ref<engine::SceneObject> _playerUICollection;
+    engine::Ref<UI::PlayerUICollection> _displaySet;
     std::function<void()> _onComplete;
     engine::Tween _moveTween;
     engine::Tween backOff, halfDelay, fullDelay;
@@ -109,6 +114,7 @@ private:
     bool hasStartedOnce = false;
     bool nearTargetSlowed = false;
     bool numbersSwitchedOff = false;
+    bool displayHeld = false;
     float flightDuration = 0.0f;
     float flightProgress = 0.0f;
 };

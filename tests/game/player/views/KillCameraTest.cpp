@@ -128,6 +128,7 @@ TEST_F(KillCamera, AShotFifteenUnitsAwayFliesInSlowMotionThenTheTimeScalesStepBa
     const std::vector<engine::SceneObject*> display = DisplayPieces();
     ASSERT_GE(display.size(), 4u) << "the display set, the scope button, the spot meter and the weapon switch";
     for (engine::SceneObject* piece : display) piece->SetActive(true);
+    player->GetObject().GetComponentInChildren<Dorvane::UI::PlayerUICollection>(true)->ShowAll();
 
     const engine::Vec3 from = bandits[0]->GetTransform().Position() + engine::Vec3(0.0f, 1.2f, -15.0f);
     const engine::Vec3 to = from + engine::Vec3(0.0f, 0.0f, 15.0f);
@@ -150,6 +151,9 @@ TEST_F(KillCamera, AShotFifteenUnitsAwayFliesInSlowMotionThenTheTimeScalesStepBa
     EXPECT_EQ(engine::Camera::Main(h.GetWorld()), camera->KillCamera());
     EXPECT_FALSE(player->AssetCharacter()->GetVCameraWorld()->Enabled());
     for (engine::SceneObject* piece : display) EXPECT_FALSE(piece->ActiveSelf()) << piece->Name() << " is hidden";
+    auto* set = player->GetObject().GetComponentInChildren<Dorvane::UI::PlayerUICollection>(true);
+    ASSERT_FALSE(set->m_UiGameObjects.empty());
+    for (const auto& control : set->m_UiGameObjects) EXPECT_FALSE(control->ActiveSelf()) << control->Name() << ", of the display set, is hidden";
     EXPECT_FALSE(Dorvane::Characters::NumberPoolController::IsActive);
     EXPECT_TRUE(Dorvane::Characters::HitEffect::KillCameraActive);
     EXPECT_FALSE(bullet.m_Collider->Enabled()) << "nothing stops the carried bullet";
@@ -206,6 +210,8 @@ TEST_F(KillCamera, AShotFifteenUnitsAwayFliesInSlowMotionThenTheTimeScalesStepBa
     EXPECT_TRUE(main->GetObject().ActiveSelf());
     EXPECT_FALSE(camera->KillCamera()->GetObject().ActiveSelf());
     EXPECT_TRUE(player->AssetCharacter()->GetVCameraWorld()->Enabled());
+    for (const auto& control : player->GetObject().GetComponentInChildren<Dorvane::UI::PlayerUICollection>(true)->m_UiGameObjects)
+        EXPECT_TRUE(control->ActiveSelf()) << control->Name() << " is back";
     EXPECT_FALSE(Dorvane::Characters::HitEffect::KillCameraActive);
     EXPECT_TRUE(camera->HasStartedOnce()) << "still once per scene";
 }
