@@ -33,6 +33,7 @@
 #include "game/ui/hud/RegisterHudTypes.h"
 #include "game/ui/armory/RegisterArmoryTypes.h"
 #include "game/ui/menu/RegisterMenuTypes.h"
+#include "game/ui/missionend/RegisterMissionEndTypes.h"
 #include "game/ui/offers/RegisterOffersTypes.h"
 
 #include <algorithm>
@@ -60,6 +61,7 @@ void RegisterGameTypes() {
     RegisterSetPieceTypes();
     RegisterCarChaseTypes();
     RegisterPropTypes();
+    RegisterMissionEndTypes();
     RegisterArmoryTypes();
     Debugging::RegisterDebugTypes();
 }

@@ -321,7 +321,9 @@ def arrows():
 
 
 def player_hud():
-    missions = obj("Mission Panels", [rect()], [mission_start(), level_number(), restart(), roster(), combo()] + pause())
+    # The mission-end screens are scripts/generate-mission-end.py's template.
+    missions = obj("Mission Panels", [rect()], [mission_start(), level_number(), restart(), roster(), combo()] + pause() +
+                   [{"template": "MissionEndScreens"}])
     collection = obj("Player UI Collection", [{"$type": "PlayerUICollection", "m_UiGameObjects": ["controls"], "m_ShowOnMissionStart": True}])
     return {
         "$comment": "written by scripts/generate-hud.py: the HUD below the player (its set, controls and mission panels); the spawner creates PlayerCanvas",

@@ -4,13 +4,13 @@
 
 namespace Dorvane::Reward {
 
-void ChestClaim::Claim(const std::vector<std::shared_ptr<IRewardableItem>>& items, const std::vector<engine::Ref<UI::RewardCard>>& cards,
+void ChestClaim::Claim(const std::vector<std::shared_ptr<IRewardableItem>>& items, const std::vector<engine::Ref<UI::RewardCardBase>>& cards,
                        float secondsBetweenEffects) {
     for (const auto& item : items)
         if (item) item->GrantReward();
     for (std::size_t i = 0; i < items.size(); ++i) {
         std::shared_ptr<IRewardableItem> item = items[i];
-        engine::Ref<UI::RewardCard> card = i < cards.size() ? cards[i] : engine::Ref<UI::RewardCard>();
+        engine::Ref<UI::RewardCardBase> card = i < cards.size() ? cards[i] : engine::Ref<UI::RewardCardBase>();
         if (!item || !card) continue;
         const float delay = secondsBetweenEffects * static_cast<float>(i);
         if (delay <= 0.0f) {

@@ -3,7 +3,7 @@
 // animates; then each item plays its effect on its card, one after the other on unscaled time. An effect
 // whose card has gone is skipped; quitting during the effects loses nothing.
 #include "engine/core/Ref.h"
-#include "game/progression/RewardCard.h"
+#include "game/progression/RewardCardBase.h"
 #include "game/progression/RewardItems.h"
 
 #include <memory>
@@ -13,7 +13,7 @@ namespace Dorvane::Reward {
 
 struct ChestClaim {
     // cards[i] shows items[i]; missing cards only skip their effect.
-    static void Claim(const std::vector<std::shared_ptr<IRewardableItem>>& items, const std::vector<engine::Ref<UI::RewardCard>>& cards,
+    static void Claim(const std::vector<std::shared_ptr<IRewardableItem>>& items, const std::vector<engine::Ref<UI::RewardCardBase>>& cards,
                       float secondsBetweenEffects);
 };
 

@@ -8,7 +8,7 @@
 #include "game/progression/PlayerStatsHandler.h"
 #include "game/progression/PlayerUpgradePopupData.h"
 #include "game/progression/RemoteConfigValues.h"
-#include "game/progression/RewardCard.h"
+#include "game/progression/RewardCardBase.h"
 #include "game/progression/SimpleRewardManager.h"
 #include "game/progression/WeaponInventory.h"
 #include "game/progression/WeaponUnlocker.h"
@@ -37,7 +37,7 @@ void RegisterProgressionTypes() {
     engine::TypeOf<Reward::ChestConfiguration>();
     engine::TypeOf<Reward::SimpleRewardManager>();
     engine::TypeOf<Currencies::CurrencyLabelUI>();
-    engine::TypeOf<UI::RewardCard>();
+    engine::TypeOf<UI::RewardCardBase>();
 }
 
 }  // namespace Dorvane

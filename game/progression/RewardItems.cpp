@@ -7,7 +7,7 @@
 #include "game/progression/PlayerData.h"
 #include "game/progression/PlayerManager.h"
 #include "game/progression/PlayerSkin.h"
-#include "game/progression/RewardCard.h"
+#include "game/progression/RewardCardBase.h"
 #include "game/progression/WeaponData.h"
 
 namespace Dorvane::Reward {
@@ -28,11 +28,11 @@ void CurrencyReward::GrantReward() {
     if (m_Currency) m_Currency->AddToAccount(m_Amount, Currency::FlowType::Other, "Chest", false);
 }
 
-void CurrencyReward::RewardGrantEffect(UI::RewardCard* card) {
+void CurrencyReward::RewardGrantEffect(UI::RewardCardBase* card) {
     if (!card) return;
     card->PlayParticle(m_Currency.Get());
     engine::Ref<Currency> currency = m_Currency;
-    engine::Ref<UI::RewardCard> cardRef(card);
+    engine::Ref<UI::RewardCardBase> cardRef(card);
     card->DecreaseCurrencyAmountTxtToZero([currency, cardRef] {
         // The balance was credited at the grant; only now do the labels count to it.
         if (currency) currency->Refresh();
@@ -53,7 +53,7 @@ void PlayerCardReward::GrantReward() {
     if (PlayerData) PlayerData->AddCards(NoOfCards, "Chest");
 }
 
-void PlayerCardReward::RewardGrantEffect(UI::RewardCard* card) {
+void PlayerCardReward::RewardGrantEffect(UI::RewardCardBase* card) {
     if (card) card->SendDuplicateRewardCardToCharacterIcon();
 }
 
@@ -81,7 +81,7 @@ void PlayerSkinReward::GrantReward() {
     if (wearer) manager->EquipCharacter(wearer);
 }
 
-void PlayerSkinReward::RewardGrantEffect(UI::RewardCard* card) {
+void PlayerSkinReward::RewardGrantEffect(UI::RewardCardBase* card) {
     if (card) card->SendDuplicateRewardCardToCharacterIcon();
 }
 
@@ -97,7 +97,7 @@ void WeaponUnlockReward::GrantReward() {
     if (m_WeaponData) m_WeaponData->UnlockAsReward();
 }
 
-void WeaponUnlockReward::RewardGrantEffect(UI::RewardCard* card) {
+void WeaponUnlockReward::RewardGrantEffect(UI::RewardCardBase* card) {
     if (card) card->SendDuplicateRewardCardToGunIcon();
 }
 
@@ -135,7 +135,7 @@ void WeaponAttachmentReward::GrantReward() {
     if (m_WeaponData && AttachmentData) m_WeaponData->UnlockAttachment(AttachmentData.Get(), true);
 }
 
-void WeaponAttachmentReward::RewardGrantEffect(UI::RewardCard* card) {
+void WeaponAttachmentReward::RewardGrantEffect(UI::RewardCardBase* card) {
     if (card) card->SendDuplicateRewardCardToGunIcon();
 }
 

@@ -20,7 +20,7 @@ class AttachmentData;
 class WeaponData;
 }  // namespace Dorvane::Data
 namespace Dorvane::UI {
-class RewardCard;
+class RewardCardBase;
 }
 
 namespace Dorvane::Reward {
@@ -34,7 +34,7 @@ public:
     virtual std::string RewardType() const = 0;
     virtual void GrantReward() = 0;
     // Does nothing without a card.
-    virtual void RewardGrantEffect(UI::RewardCard* card) = 0;
+    virtual void RewardGrantEffect(UI::RewardCardBase* card) = 0;
 };
 
 // An amount of a wallet. The grant credits the wallet without its change event, so the wallet's labels
@@ -52,7 +52,7 @@ public:
     std::string OtherInfo() const override { return {}; }
     std::string RewardType() const override { return "Currency Reward"; }
     void GrantReward() override;
-    void RewardGrantEffect(UI::RewardCard* card) override;
+    void RewardGrantEffect(UI::RewardCardBase* card) override;
 };
 
 // Cards of a character; enough of them unlock it.
@@ -69,7 +69,7 @@ public:
     std::string OtherInfo() const override;
     std::string RewardType() const override { return "Skin Reward"; }
     void GrantReward() override;
-    void RewardGrantEffect(UI::RewardCard* card) override;
+    void RewardGrantEffect(UI::RewardCardBase* card) override;
 };
 
 // A character skin: unlocked and tagged new, worn by every character that lists it, and the last such
@@ -87,7 +87,7 @@ public:
     std::string OtherInfo() const override { return m_OtherInfo; }
     std::string RewardType() const override { return "Skin Reward"; }
     void GrantReward() override;
-    void RewardGrantEffect(UI::RewardCard* card) override;
+    void RewardGrantEffect(UI::RewardCardBase* card) override;
     std::string GetProperRewardTile() const { return "New Skin"; }
 };
 
@@ -104,7 +104,7 @@ public:
     std::string OtherInfo() const override { return {}; }
     std::string RewardType() const override { return "Weapon Unlock Reward"; }
     void GrantReward() override;
-    void RewardGrantEffect(UI::RewardCard* card) override;
+    void RewardGrantEffect(UI::RewardCardBase* card) override;
 };
 
 // An attachment of a weapon, unlocked and tagged new.
@@ -121,7 +121,7 @@ public:
     std::string OtherInfo() const override;
     std::string RewardType() const override { return "Attachment Reward"; }
     void GrantReward() override;
-    void RewardGrantEffect(UI::RewardCard* card) override;
+    void RewardGrantEffect(UI::RewardCardBase* card) override;
 
     // "Scope", "Muzzle", "Laser" or "Grip" by the attachment's type, else "Attachment".
     std::string GetProperRewardTile() const;

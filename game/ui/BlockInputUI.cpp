@@ -1,8 +1,10 @@
 #include "game/ui/BlockInputUI.h"
 
+#include "engine/base/Log.h"
 #include "engine/base/StaticReset.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/tween/Tweens.h"
 
 namespace Dorvane {
 
@@ -24,11 +26,21 @@ void BlockInputUI::OnDestroy() {
 }
 
 void BlockInputUI::Show() {
-    if (_instance) _instance->Toggle(true);
+    if (!_instance) return;
+    _instance->Toggle(true);
+    _instance->watchdog.Kill();
+    _instance->watchdog = engine::Tweens::DelayedCall(kWatchdogSeconds, [] {
+                              engine::log::Warning("BlockInputUI: the input stayed blocked for {} s; the blocker hides", kWatchdogSeconds);
+                              Hide();
+                          }, true)
+                              .SetKillAllExempt()
+                              .SetLink(_instance->Life());
 }
 
 void BlockInputUI::Hide() {
-    if (_instance) _instance->Toggle(false);
+    if (!_instance) return;
+    _instance->watchdog.Kill();
+    _instance->Toggle(false);
 }
 
 void BlockInputUI::Toggle(bool isOn) {

@@ -13,6 +13,8 @@
 #include "game/services/AnalyticsController.h"
 #include "game/services/AudioManager.h"
 
+#include <algorithm>
+
 namespace Dorvane {
 
 using Currencies::Currency;
@@ -61,6 +63,16 @@ void RewardPanel::AddReward(int amount) {
     AnimateReward();
 }
 
+void RewardPanel::SecureReward(int amount) {
+    if (_isCollected || amount <= 0) return;
+    Currency* wallet = m_Currency.Get();
+    if (!wallet) {
+        engine::log::Error("{}: RewardPanel has no m_Currency; {} cannot be secured", GetObject().Name(), amount);
+        return;
+    }
+    _securedReward += wallet->AddToAccount(amount, Currency::FlowType::LevelCompleted, "Level_Completed", false);
+}
+
 void RewardPanel::MultiplyReward(float multiplier) {
     if (_isCollected) return;
     _totalReward = Reward::RoundRewardAmount(static_cast<double>(_totalReward) * static_cast<double>(multiplier));
@@ -97,9 +109,11 @@ float RewardPanel::CollectReward() {
     _rewardDelayCall.Kill();
     _rewardAnimateTween.Kill();
 
-    // The credit comes first and is saved at once; everything after it only shows it.
+    // The credit comes first and is saved at once; everything after it only shows it. What was secured
+    // ahead is in the wallet already.
+    const int owed = std::max(0, _totalReward - _securedReward);
     if (Currency* wallet = m_Currency.Get()) {
-        wallet->AddToAccount(_totalReward, Currency::FlowType::LevelCompleted, "Level_Completed", false);
+        if (owed > 0) wallet->AddToAccount(owed, Currency::FlowType::LevelCompleted, "Level_Completed", false);
         engine::Ref<Currency> walletRef = m_Currency;
         engine::Tweens::DelayedCall(m_AddCurrencyToAccountDelay, [walletRef] {
             if (walletRef) walletRef->Refresh();

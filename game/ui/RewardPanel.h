@@ -6,6 +6,8 @@
 // The wallet is credited the moment the collection starts (the change is saved at once, with no event);
 // only the wallet labels wait, and are told to count after the particles' flight. So no time scale, no
 // scene load and no kill of the tweens can lose the reward, and a second collection credits nothing.
+// A reward secured ahead (the mission report secures the mission's payout as the mission is won) is in
+// the wallet already: the collection credits only what the total grew beyond it (the roulette's part).
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/RefCodec.h"
@@ -45,6 +47,7 @@ public:
     std::string m_CollectSFX;
 
     int TotalReward() const { return _totalReward; }
+    int SecuredReward() const { return _securedReward; }
     bool IsMultiplied() const { return _isMultiplied; }
     bool IsCollected() const { return _isCollected; }
     // The amount the text shows (it shows thousands in "K" form).
@@ -53,6 +56,8 @@ public:
     // Activates the panel, collapses it and returns its scale-in.
     engine::Tween Show();
     void AddReward(int amount);
+    // Credits `amount` to the wallet now (saved with this frame), ahead of the count-up that adds it.
+    void SecureReward(int amount);
     // The total times the multiplier, rounded half to even (25 x 1.5 = 38, 15 x 1.5 = 22).
     void MultiplyReward(float multiplier);
     // Credits the wallet once and returns the collection's duration in seconds (0 when there is nothing
@@ -67,6 +72,7 @@ private:
     void SetShown(int amount);
 
     int _totalReward = 0;
+    int _securedReward = 0;
     bool _isMultiplied = false;
     bool _isCollected = false;
     int _shownAmount = 0;

@@ -10,7 +10,7 @@
 #include "game/progression/ChestClaim.h"
 #include "game/progression/Currency.h"
 #include "game/progression/CurrencyLabelUI.h"
-#include "game/progression/RewardCard.h"
+#include "game/progression/RewardCardBase.h"
 #include "game/progression/WeaponData.h"
 #include "game/ui/AutoShowReward.h"
 #include "game/ui/RewardPanel.h"
@@ -23,8 +23,8 @@ using Dorvane::Currencies::Currency;
 using Dorvane::Currencies::CurrencyLabelUI;
 
 // A chest card whose countdown takes one second of real time.
-class CountdownCard : public Dorvane::UI::RewardCard {
-    DORVANE_OBJECT(CountdownCard, Dorvane::UI::RewardCard)
+class CountdownCard : public Dorvane::UI::RewardCardBase {
+    DORVANE_OBJECT(CountdownCard, Dorvane::UI::RewardCardBase)
 
 public:
     engine::Transform* Holder() override { return &GetTransform(); }
@@ -162,7 +162,7 @@ TEST_F(RewardPanels, AClaimGrantsEverythingBeforeAnyEffect) {
     CurrencyLabelUI& cashLabel = Label(cash);
     CurrencyLabelUI& starLabel = Label(stars);
     auto& weapon = Asset<Dorvane::Data::WeaponData>("Pistol_Kestrel");
-    std::vector<engine::Ref<Dorvane::UI::RewardCard>> cards;
+    std::vector<engine::Ref<Dorvane::UI::RewardCardBase>> cards;
     for (int i = 0; i < 3; ++i) cards.emplace_back(h->GetWorld().CreateObject("Card").AddComponent<CountdownCard>());
     h->Step();
     const std::string starsBefore = Shown(starLabel);

@@ -1,6 +1,6 @@
 #pragma once
 // One card of the chest screen as the reward items see it: the items play their grant effects on it.
-// The chest screen's card component implements it.
+// The chest screen's RewardCard (game/ui/missionend) implements it.
 #include "engine/core/Component.h"
 
 #include <functional>
@@ -14,8 +14,8 @@ class Currency;
 
 namespace Dorvane::UI {
 
-class RewardCard : public engine::Component {
-    DORVANE_OBJECT(RewardCard, engine::Component)
+class RewardCardBase : public engine::Component {
+    DORVANE_OBJECT(RewardCardBase, engine::Component)
 
 public:
     // The transform of the card's visual.
