@@ -82,6 +82,8 @@ public:
     Vec2 ScreenSize() const { return {static_cast<float>(m_screenWidth), static_cast<float>(m_screenHeight)}; }
     // Dots per inch; the fallback when the platform does not know.
     float Dpi() const { return m_dpi > 0.0f ? m_dpi : kFallbackDpi; }
+    // The density the platform reported; 0 when it does not know.
+    float MeasuredDpi() const { return m_dpi; }
     void SetScreen(int width, int height, float dpi = 0.0f);
     CursorLockMode CursorLock() const { return m_cursorLock; }
     void SetCursorLock(CursorLockMode mode) { m_cursorLock = mode; }
