@@ -32,6 +32,7 @@
 #include "game/ui/hud/MissionStartUI.h"
 #include "game/ui/hud/RegisterHudTypes.h"
 #include "game/ui/armory/RegisterArmoryTypes.h"
+#include "game/ui/characters/RegisterCharactersScreenTypes.h"
 #include "game/ui/menu/RegisterMenuTypes.h"
 #include "game/ui/missionend/RegisterMissionEndTypes.h"
 #include "game/ui/offers/RegisterOffersTypes.h"
@@ -63,6 +64,7 @@ void RegisterGameTypes() {
     RegisterPropTypes();
     RegisterMissionEndTypes();
     RegisterArmoryTypes();
+    RegisterCharactersScreenTypes();
     Debugging::RegisterDebugTypes();
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes content/scenes/MainMenu.scene.json: the main menu's 3D view and its screens (level selection,
-weapon selector, top and tab bars, mission map with its start pop-up, contract screen, and the armory of
-scripts/menu_armory.py). Top-level objects
+weapon selector, top and tab bars, mission map with its start pop-up, contract screen, the armory of
+scripts/menu_armory.py and the characters screen of scripts/menu_characters.py). Top-level objects
 of the file that this script does not make are kept after its own.
 
 Positions are in the 1080x1920 reference space of the canvas scaler. Run it after changing the layout:
@@ -15,11 +15,12 @@ import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import menu_armory  # noqa: E402
+import menu_characters  # noqa: E402
 from ui_content import obj, rect, write_png  # noqa: E402
 
 MISSIONS_PER_BLOCK = [5, 5]  # one block per world; a block may hold more cards than its world has missions
 STRIP_MARKERS = 8
-TAB_WIDTH = 300
+TAB_WIDTH = 220
 
 DARK = "#1B2230F0"
 PANEL = "#263041FF"
@@ -54,6 +55,7 @@ def write_sprites(root):
         return (250, 200, 60, 255) if r < edge else (0, 0, 0, 0)
     write_png(os.path.join(root, "content", "sprites", "menu", "star.png"), n, star)
     menu_armory.write_attachment_icons(root, write_png)
+    menu_characters.write_assets(root, write_png)
 
 
 def stretch(inset=(0, 0, 0, 0)):
@@ -242,18 +244,27 @@ def top_bar():
                [canvas("topBarCanvas", 20, [panel])], id="topBar")
 
 
-def tab(name, id, panels, unlock_at, camera=None):
+def tab(name, id, panels, unlock_at, camera=None, badge=False, group=None):
     p = id + "_"
     c = {"$type": "BottomBarItem", "m_SelectedImage": p + "selected", "m_LockedState": p + "locked", "m_UnlockedState": p + "unlocked",
          "m_UnlockAt": unlock_at, "m_UnlockAtText": p + "unlockAt", "m_RectTransform": id, "Button": id, "m_Panel": panels}
     if camera:
         c["Camera"] = camera
-    return obj(name, [rect(size=(TAB_WIDTH, 150)), image(PANEL), {"$type": "Button"}, c],
-               [obj("Selected", [stretch((0, 0, 0, 138)), image(ACCENT, raycast=False)], id=p + "selected", active=False),
-                obj("Unlocked", [stretch()], [label("Caption", name.upper(), stretch(), 40)], id=p + "unlocked"),
-                obj("Locked", [stretch()], [label("Caption", name.upper(), stretch((0, 50, 0, 0)), 34, color=GREY),
+    components = [rect(size=(TAB_WIDTH, 150)), image(PANEL), {"$type": "Button"}, c]
+    children = [obj("Selected", [stretch((0, 0, 0, 138)), image(ACCENT, raycast=False)], id=p + "selected", active=False),
+                obj("Unlocked", [stretch()], [label("Caption", name.upper(), stretch(), 28)], id=p + "unlocked"),
+                obj("Locked", [stretch()], [label("Caption", name.upper(), stretch((0, 50, 0, 0)), 28, color=GREY),
                                             label("Unlock At", "", stretch((0, 0, 0, 90)), 28, color=GREY, id=p + "unlockAt")],
-                    id=p + "locked", active=False)], id=id)
+                    id=p + "locked", active=False)]
+    if badge:
+        # The count of every character's new skins.
+        components.append({"$type": "NotificationBadgeCharacters", "m_NotificationBadgeUI": p + "badge"})
+    if group:
+        # The sum of the badges listed.
+        components.append({"$type": "NotificationGroupBadge", "m_NotificationBadgeUI": p + "badge", "m_Transforms": group})
+    if badge or group:
+        children.append(menu_characters.badge(p + "badge", rect((1, 1), pos=(-24, -24), size=(48, 48))))
+    return obj(name, components, children, id=id)
 
 
 def bottom_bar():
@@ -263,8 +274,9 @@ def bottom_bar():
                         "m_ChildForceExpandHeight": False}],
               [tab("Missions", "missionsTab", ["levelSelection", "weaponSelector", "armoryOpen"], 0, "focusCamera"),
                tab("Map", "mapTab", ["map"], 2, "rightCamera"),
-               tab("Armory", "armoryTab", ["armory"], 2)])
-    return obj("Bottom Bar", [{"$type": "BottomBarUI", "m_Canvas": "bottomBarCanvas", "m_BottomBarItems": ["missionsTab", "mapTab", "armoryTab"],
+               tab("Characters", "charactersTab", ["characters"], 2, badge=True),
+               tab("Armory", "armoryTab", ["armory"], 2, group=[f"armoryTab{c}" for c in menu_armory.CLASSES])])
+    return obj("Bottom Bar", [{"$type": "BottomBarUI", "m_Canvas": "bottomBarCanvas", "m_BottomBarItems": ["missionsTab", "mapTab", "charactersTab", "armoryTab"],
                                "m_DefaultItem": "missionsTab"}],
                [canvas("bottomBarCanvas", 20, [obj("Group", [stretch(), {"$type": "CanvasGroup"}],
                                                    [obj("Background", [rect((0, 0), (1, 0), pos=(0, 95), size=(0, 190)), image(DARK)]), row],
@@ -375,7 +387,7 @@ def scene(root):
             map_screen(),
             map_start_popup(),
             contract_screen(),
-        ] + menu_armory.objects(root),
+        ] + menu_armory.objects(root) + menu_characters.objects(root),
     }
 
 

@@ -7,6 +7,7 @@ Positions are in the 1080x1920 reference space of the canvas scaler.
 import json
 import os
 from ui_content import obj, rect  # noqa: E402
+from menu_characters import badge  # noqa: E402
 
 CLASSES = ["Pistol", "Rifle", "Sniper", "Special"]
 ATTACHMENT_TYPES = ["Scope", "Muzzle", "Grip", "Laser"]
@@ -77,7 +78,8 @@ def weapon_cell(p, i, weapon):
     shop = {"$type": "WeaponShopItem", "m_WeaponSelectionItem": c[:-1], "m_Currency": "Stars", "m_PriceHolder": c + "price",
             "m_PriceText": c + "priceText", "m_NewTag": c + "new"}
     name = weapon.split("_", 1)[1].upper()
-    return obj(f"Weapon Cell {i + 1}", [rect(size=(470, 170)), image(PANEL), {"$type": "Button"}, cell, shop],
+    new_parts = {"$type": "NotificationBadgeWeapon", "m_NotificationBadgeUI": c + "badge", "m_WeaponSelectionItem": c[:-1]}
+    return obj(f"Weapon Cell {i + 1}", [rect(size=(470, 170)), image(PANEL), {"$type": "Button"}, cell, shop, new_parts],
                [obj("Selected", [stretch(), image(BLUE, raycast=False)], id=c + "selected", active=False),
                 obj("Body", [stretch((6, 6, 6, 6)), image(PANEL, raycast=False)]),
                 obj("Icon", [rect((0, 0.5), pos=(95, 0), size=(150, 110)), image("#3C4A60FF", raycast=False)], id=c + "icon"),
@@ -89,7 +91,8 @@ def weapon_cell(p, i, weapon):
                 obj("New", [rect((0, 1), pos=(50, -24), size=(80, 36)), image(RED, raycast=False)],
                     [label("Label", "NEW", stretch(), 24)], id=c + "new", active=False),
                 obj("Lock", [stretch(), image("#000000A8", raycast=False)], id=c + "lock", active=False),
-                label("Unlock Level", "", rect((1, 0), pos=(-110, 30), size=(190, 44)), 30, color=GREY, id=c + "lockText", active=False)],
+                label("Unlock Level", "", rect((1, 0), pos=(-110, 30), size=(190, 44)), 30, color=GREY, id=c + "lockText", active=False),
+                badge(c + "badge", rect((1, 1), pos=(-24, -24), size=(44, 44)))],
                id=c[:-1])
 
 
@@ -211,8 +214,11 @@ def attachment_cell(p, kind, i):
     ]
     if is_none:
         children.append(label("None", "NONE", rect((0.5, 1), pos=(0, -100), size=(150, 60)), 30))
-    return obj("None" if is_none else f"Attachment {i}", [rect(size=(200, 240)), image("#00000001"), {"$type": "Button"}, cell], children,
-               id=c[:-1])
+    components = [rect(size=(200, 240)), image("#00000001"), {"$type": "Button"}, cell]
+    if not is_none:
+        components.append({"$type": "NotificaitonBadgeAB", "m_NotificationBadgeUI": c + "badge", "m_AttachmentSelectionItem": c[:-1]})
+        children.append(badge(c + "badge", rect((1, 1), pos=(-26, -26), size=(44, 44))))
+    return obj("None" if is_none else f"Attachment {i}", components, children, id=c[:-1])
 
 
 def attachment_tab(p, kind):
@@ -236,12 +242,14 @@ def attachment_button(p, kind, x):
     b = f"{p}{kind}button_"
     return obj(kind, [rect((0.5, 1), pos=(x, -905), size=(170, 110)), image(PANEL), {"$type": "Button"},
                       {"$type": "AttachmentTabButton", "AttachmentType": kind, "Button": b[:-1], "m_Arrow": b + "arrow",
-                       "m_AddImage": b + "add", "m_AttachmentImage": b + "icon"}],
+                       "m_AddImage": b + "add", "m_AttachmentImage": b + "icon"},
+                      {"$type": "NotificationBadgeATB", "m_MNotificationBadgeUI": b + "badge", "m_AttachmentTabButton": b[:-1]}],
                [obj("Add", [rect((0.5, 0.5), pos=(0, 10), size=(80, 80)), image("#3C4A60FF", raycast=False)],
                     [label("Plus", "+", stretch(), 60, color=GREY)], id=b + "add"),
                 obj("Icon", [rect((0.5, 0.5), pos=(0, 10), size=(110, 80)), image(WHITE, raycast=False)], id=b + "icon", active=False),
                 label("Caption", kind.upper(), rect((0.5, 0), pos=(0, 18), size=(170, 30)), 22, color=GREY),
-                obj("Arrow", [rect((0.5, 0), pos=(0, -8), size=(60, 16)), image(ACCENT, raycast=False)], id=b + "arrow", active=False)],
+                obj("Arrow", [rect((0.5, 0), pos=(0, -8), size=(60, 16)), image(ACCENT, raycast=False)], id=b + "arrow", active=False),
+                badge(b + "badge", rect((1, 1), pos=(-18, -18), size=(40, 40)))],
                id=b[:-1])
 
 
@@ -283,14 +291,18 @@ def page(weapon_class, weapons):
                [viewport], id=p + "page", active=False)
 
 
-def class_tab(weapon_class, x):
+def class_tab(weapon_class, x, weapon_count):
     t = f"armoryTab{weapon_class}_"
+    p = f"armory{weapon_class}_"
+    # The new attachments of the class's weapons.
+    group = {"$type": "NotificationGroupBadge", "m_NotificationBadgeUI": t + "badge", "m_Transforms": [f"{p}cell{i}" for i in range(weapon_count)]}
     return obj(weapon_class, [rect((0.5, 1), pos=(x, -250), size=(210, 84)), image("#00000001"), {"$type": "Button"},
                               {"$type": "WeaponTab", "WeaponClass": weapon_class, "Button": t[:-1], "m_Normal": t + "normal",
-                               "m_Active": t + "active"}],
+                               "m_Active": t + "active"}, group],
                [obj("Normal", [stretch(), image(PANEL, raycast=False)], id=t + "normal"),
                 obj("Active", [stretch(), image(ACCENT, raycast=False)], id=t + "active", active=False),
-                label("Caption", weapon_class.upper(), stretch(), 32)], id=t[:-1])
+                label("Caption", weapon_class.upper(), stretch(), 32), badge(t + "badge", rect((1, 1), pos=(-14, -14), size=(40, 40)))],
+               id=t[:-1])
 
 
 def armory_screen(root):
@@ -299,7 +311,7 @@ def armory_screen(root):
     panel = obj("Panel", [stretch(), {"$type": "CanvasGroup"}],
                 [obj("Background", [stretch((0, 190, 0, 160)), image("#1B2230FF")])] +
                 [page(c, weapons[c]) for c in CLASSES] +
-                [obj("Class Tabs", [stretch(), {"$type": "CanvasGroup"}], [class_tab(c, x) for c, x in zip(CLASSES, xs)], id="armoryHeaders")],
+                [obj("Class Tabs", [stretch(), {"$type": "CanvasGroup"}], [class_tab(c, x, len(weapons[c])) for c, x in zip(CLASSES, xs)], id="armoryHeaders")],
                 id="armoryPanel")
     return obj("Armory", [{"$type": "ArmoryUI", "m_Canvas": "armoryCanvas", "m_Panel": "armoryPanel", "m_UseSlideAnimation": True,
                            "m_SlideInDirection": "Right", "m_SlideOutDirection": "Right",
