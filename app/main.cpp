@@ -39,7 +39,9 @@ void PrintSummary(const nlohmann::json& report) {
         if (mission.contains("rooms"))
             for (const auto& room : mission["rooms"])
                 std::cout << "    " << room.value("room", std::string("?")) << ": " << room.value("banditsKilled", 0)
-                          << " bandits in " << room.value("seconds", 0.0) << " s\n";
+                          << " bandits in " << room.value("seconds", 0.0) << " s, " << room.value("shots", 0) << " shots, "
+                          << room.value("hits", 0) << " hits, " << room.value("headshots", 0) << " headshots, "
+                          << room.value("damageTaken", 0) << " damage taken\n";
         if (mission.contains("objectives"))
             for (const auto& objective : mission["objectives"])
                 // Progress past the target (four headshots of two) shows as the target reached.

@@ -113,8 +113,8 @@ public:
     void RegisterTypes() override { RegisterGameTypes(); }
 
     std::vector<std::pair<std::string, std::string>> Scripts() const override {
-        return {{kKillAll, "the mission's player runs into each room and the script kills its bandits (what --autoplay plays)"},
-                {kHoldFire, "the stand-in player runs into the first room and never fires; the bandits shoot it dead and the mission is lost"},
+        return {{kKillAll, "a bot plays the mission's player through its controls: into each room, fighting from cover (what --autoplay plays); the bandits fight back, so it can lose"},
+                {kHoldFire, "the bot only looks out of cover and never fires; the bandits shoot the player dead and the mission is lost"},
                 {"complete", "the mission is won at once through the level manager, then the main menu shows"},
                 {"fail", "the mission is lost at once (the player died), then the main menu shows"}};
     }
@@ -130,6 +130,7 @@ public:
         aimSensitivity = UI::SettingsUI::OnAimSensitivityChanged.Subscribe([](int value) { PlayerInputListener::AimSensitivity = value; });
         playLevel = options.playLevel;
         script = options.script;
+        seed = options.seed;
         // A player in the window starts each mission from its start panel; scripted runs start at once.
         MissionStartUI::HoldsMissionStart = !options.headless && !options.autoplay && options.script.empty();
         // Autoplay: the scripted player plays the next mission the saved progress offers.
@@ -172,7 +173,7 @@ public:
             }
         } else if (phase == Phase::PlayingMission && (!killAll || killAll->Finished())) {
             if (killAll) missionReport = killAll->Report();
-            // A stand-in that never fires is expected to lose: anything else is the run's failure.
+            // A player who never fires is expected to lose: anything else is the run's failure.
             const auto expected = script == kHoldFire ? Scripted::KillAllScript::Result::Failed : Scripted::KillAllScript::Result::Completed;
             if (!killAll || killAll->GetResult() != expected)
                 failure = script == kHoldFire ? "the hold-fire run did not end with the player dead"
@@ -221,12 +222,12 @@ private:
     static constexpr const char* kKillAll = "kill-all";
     static constexpr const char* kHoldFire = "hold-fire";
 
-    // The scripted player plays the loaded mission: into each room, its bandits killed through their health.
-    // With `holdFire` the stand-in only runs into the rooms and never shoots.
+    // The bot plays the loaded mission's player, seeded by the run's seed. With `holdFire` it never shoots.
     void StartKillAll(bool holdFire) {
         engine::World& world = engine::World::Current();
         engine::SceneObject& holder = world.CreateObject("KillAllScript", nullptr, &world.PersistentScene());
         killAll.Reset(holder.AddComponent<Scripted::KillAllScript>());
+        killAll->m_Seed = static_cast<std::uint32_t>(seed.value_or(1) & 0xFFFFFFFFu);
         if (holdFire) killAll->m_HoldFire = true;
     }
 
@@ -269,6 +270,7 @@ private:
     }
 
     std::optional<int> playLevel;
+    std::optional<std::uint64_t> seed;
     std::string script;
     bool autoplay = false;
     engine::Subscription aimSensitivity;

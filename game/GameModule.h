@@ -4,10 +4,10 @@
 // once the mission is shown; the report lists the scenes in load order, the transition's cover and
 // reveal times, the analytics events sent and the saved completed-level count. With --script
 // "complete" or "fail" the run then plays the mission's outcome through the level manager (standing in
-// for the mission's own controller) and returns to the main menu. With --script "kill-all" a scripted
-// stand-in player plays the mission itself: into each room in turn, its bandits killed through their
-// health; the report's "mission" lists the rooms in order with their times, the result and the
-// objectives' progress.
+// for the mission's own controller) and returns to the main menu. With --script "kill-all" (what
+// --autoplay plays) a bot plays the mission's own player through its input actions, seeded by --seed,
+// and can lose; "hold-fire" never shoots and loses. The report's "mission" lists the rooms in order with
+// their times, shots, hits, headshots and damage taken, the result and the objectives' progress.
 #include "engine/app/GameModule.h"
 
 #include <memory>

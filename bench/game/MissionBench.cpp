@@ -24,7 +24,11 @@
 #include "game/flow/MissionCharacter.h"
 #include "game/flow/Room.h"
 #include "game/flow/SceneLoader.h"
-#include "game/scripted/ScriptedPlayer.h"
+#include "game/bot/PlayerBot.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerHealth.h"
+#include "game/player/PlayerInputListener.h"
+#include "game/player/kit/Bootstraper.h"
 
 #include <benchmark/benchmark.h>
 
@@ -63,6 +67,8 @@ public:
         RegisterTypes();
         engine::ResetAllStatics();
         harness = std::make_unique<engine::testing::Harness>();
+        // The kit's services, as the game module installs them before the boot scene.
+        Tessaly::Brackwell::Bootstraper::Initialize(harness->GetWorld());
     }
     ~Game() {
         harness.reset();
@@ -145,16 +151,21 @@ bool PopulateBandits(engine::testing::Harness& h, int count) {
     return LiveBandits(world) == count;
 }
 
-// The mission as the player meets it: the stand-in player has taken its position in the first room. It
-// never fires and cannot be shot dead, so the fight goes on for as long as it is timed.
+// The mission as the player meets it: the mission's own player has run into the first room, taken its
+// position and looks freely. The bot holds the scope up with the empty gun and never shoots, so the
+// player stands out of cover for the bandits to fire at; a health too large to lose keeps the fight
+// going for as long as it is timed.
 bool EnterFirstRoom(engine::testing::Harness& h) {
     Room* first = nullptr;
     for (Room* room : h.GetWorld().FindObjectsOfType<Room>())
         if (!first || room->GetTransform().Position().z < first->GetTransform().Position().z) first = room;
-    if (!first || !first->m_TriggerEventLauncher.Get()) return false;
-    auto& player = Dorvane::Scripted::ScriptedPlayer::Spawn(h.GetWorld(), nullptr, {0.0f, 0.0f, 0.0f}, 1'000'000'000);
-    player.GetTransform().SetPosition(first->m_TriggerEventLauncher->GetTransform().Position());
-    return h.RunUntil([first] { return first->IsActive(); }, 60);
+    Dorvane::Characters::Player* player = Dorvane::Characters::Player::Instance();
+    if (!first || !player || !player->GetPlayerHealth()) return false;
+    player->GetPlayerHealth()->SetMaxHealth(1'000'000'000);
+    auto* bot = h.GetWorld().CreateObject("Bot").AddComponent<Dorvane::Bot::PlayerBot>();
+    bot->m_HoldFire = true;
+    auto* input = player->GetComponent<Dorvane::Characters::Behaviours::Player::PlayerInputListener>();
+    return h.RunUntil([first, input] { return first->IsActive() && (!input || !input->InputBlocked()); }, 60 * 30);
 }
 
 // Every bandit of the mission fights: each runs to a free cover or open place, or fights where it stands.

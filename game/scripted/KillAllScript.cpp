@@ -3,29 +3,15 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/reflect/FieldCodec.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "game/bot/PlayerBot.h"
 #include "game/characters/Bandit.h"
-#include "game/characters/DamageReceiver.h"
-#include "game/characters/ImpactParticles.h"
-#include "game/characters/DamageSource.h"
-#include "game/characters/ExplosionBehaviour.h"
-#include "game/characters/GameLayers.h"
-#include "game/characters/ShootableExplosive.h"
-#include "game/characters/Character.h"
-#include "game/characters/Health.h"
 #include "game/flow/LevelController.h"
 #include "game/flow/ObjectiveManager.h"
 #include "game/flow/Room.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerAssaultController.h"
 #include "game/player/PlayerHealth.h"
-#include "game/player/PlayerInputListener.h"
-#include "game/scripted/ScriptedPlayer.h"
 
-#include <algorithm>
 #include <cmath>
-#include <optional>
 
 namespace Dorvane::Scripted {
 
@@ -40,41 +26,26 @@ const char* ResultName(KillAllScript::Result result) {
 }
 
 double Rounded(double seconds) { return std::round(seconds * 100.0) / 100.0; }
-
-// Where the run into a room ends: its entry trigger.
-engine::Vec3 EntryPoint(Environment::Room& room) {
-    if (auto* trigger = room.m_TriggerEventLauncher.Get()) return trigger->GetTransform().Position();
-    return room.GetTransform().Position();
-}
 }  // namespace
 
-void KillAllScript::Update() {
-    LevelController* current = LevelController::Instance();
-    if (current && current != controller.Get()) Attach(*current);
-    if (!controller || !PlayerPresent() || Finished()) return;
-    if (!controller->IsMissionStarted()) return;
-    result = Result::Playing;
-
-    const float dt = GetWorld().GetTime().DeltaTime();
-    if (Environment::Room* room = FightingRoom()) {
-        Fight(*room, dt);
-    } else if (player) {
-        // The stand-in has no run of its own: it is moved to the next room's entry.
-        if (Environment::Room* next = player->IsRunning() ? NextRoom() : nullptr) RunTowards(*next, dt);
-    }
+void KillAllScript::Awake() {
+    // The bot wakes once the seed and the mode are set: on the first frame.
+    engine::SceneObject& hands = GetWorld().CreateObject("Bot", &GetObject());
+    hands.SetActive(false);
+    bot.Reset(hands.AddComponent<Bot::PlayerBot>());
 }
 
-Environment::Room* KillAllScript::FightingRoom() const {
-    auto fighting = [](Environment::Room* room) { return room && room->IsActive() && !room->IsCompleted() ? room : nullptr; };
-    if (player) return fighting(player->AssaultRoom());
-    Characters::Player* body = realPlayer.Get();
-    if (!body) return nullptr;
-    using namespace Characters::Behaviours::Player;
-    auto* assault = body->GetComponent<PlayerAssaultController>();
-    auto* input = body->GetComponent<PlayerInputListener>();
-    // Shots start once the player has taken position and looks freely.
-    if (!assault || (input && input->InputBlocked())) return nullptr;
-    return fighting(assault->CurrentRoom());
+void KillAllScript::Update() {
+    if (Bot::PlayerBot* playing = bot.Get(); playing && !playing->GetObject().ActiveSelf()) {
+        playing->m_Seed = m_Seed;
+        playing->m_HoldFire = m_HoldFire;
+        playing->GetObject().SetActive(true);
+    }
+    LevelController* current = LevelController::Instance();
+    if (current && current != controller.Get()) Attach(*current);
+    if (!controller || Finished()) return;
+    if (!player) player.Reset(Characters::Player::Instance());
+    if (controller->IsMissionStarted()) result = Result::Playing;
 }
 
 void KillAllScript::Attach(LevelController& level) {
@@ -83,27 +54,19 @@ void KillAllScript::Attach(LevelController& level) {
     rooms.clear();
     roomOrder.clear();
     result = Result::Waiting;
+    player.Reset(Characters::Player::Instance());
     for (Environment::Room* room : GetWorld().FindObjectsOfType<Environment::Room>())
         if (room->GetObject().GetScene() == level.GetObject().GetScene()) roomOrder.emplace_back(room);
 
-    player.Reset(GetWorld().FindObjectOfType<ScriptedPlayer>());
-    realPlayer.Reset(player || UsesStandIn() ? nullptr : Characters::Player::Instance());
-    if (!player && !realPlayer) {
-        engine::SceneObject* start = nullptr;
-        for (engine::SceneObject* root : level.GetObject().GetScene()->RootObjects())
-            if (root->Name() == "PlayerStart") start = root;
-        const engine::Vec3 at = start ? start->GetTransform().Position() : level.GetTransform().Position();
-        player.Reset(&ScriptedPlayer::Spawn(GetWorld(), level.GetObject().GetScene(), at));
-    }
-
     Listen(level.OnRoomStarted, [this](Environment::Room& room) {
+        CloseRoom();
         RoomRecord record;
         record.name = room.GetObject().Name();
         record.room = &room;
         record.reachedAt = GetWorld().GetTime().TimeSinceStart();
         record.reachedAtReal = GetWorld().GetTime().UnscaledTime();
+        if (bot) record.atStart = bot->Counts();
         rooms.push_back(record);
-        shotCooldown = m_ShotInterval;
         Listen(room.OnEnemyDied, [this, &room](MissionCharacter&) {
             if (RoomRecord* entry = Record(room)) ++entry->banditsKilled;
         });
@@ -116,144 +79,18 @@ void KillAllScript::Attach(LevelController& level) {
     });
     Listen(level.OnMissionCompleted, [this] {
         result = Result::Completed;
-        CaptureObjectives();
+        CaptureEnd();
     });
     Listen(level.OnMissionFailed, [this] {
         result = Result::Failed;
-        CaptureObjectives();
+        CaptureEnd();
     });
 }
 
-Environment::Room* KillAllScript::NextRoom() const {
-    for (const auto& room : roomOrder)
-        if (Environment::Room* r = room.Get(); r && !r->IsActive() && !r->IsCompleted()) return r;
-    return nullptr;
-}
-
-void KillAllScript::RunTowards(Environment::Room& room, float dt) {
-    engine::Transform& transform = player->GetTransform();
-    const engine::Vec3 to = EntryPoint(room) - transform.Position();
-    const float distance = glm::length(to);
-    const float step = m_RunSpeed * dt;
-    transform.SetPosition(distance <= step ? EntryPoint(room) : transform.Position() + to / distance * step);
-}
-
-void KillAllScript::Fight(Environment::Room& room, float dt) {
-    shotCooldown -= dt;
-    if (shotCooldown > 0.0f || m_HoldFire) return;
-    RoomRecord* record = Record(room);
-    for (MissionCharacter* enemy : room.GetAllEnemies()) {
-        auto* character = dynamic_cast<Characters::Character*>(enemy);
-        if (!character || enemy->IsDead) continue;
-        if (!ShootExplosiveNear(room, character->GetObject(), record) && !ShootAt(*character, record)) continue;
-        shotCooldown = m_ShotInterval;
-        return;
-    }
-}
-
-engine::Vec3 KillAllScript::Eye() const {
-    if (const Characters::Player* body = realPlayer.Get()) return body->GetEyePosition();
-    return player->GetTransform().Position() + engine::Vec3(0.0f, m_EyeHeight, 0.0f);
-}
-
-namespace {
-constexpr std::uint32_t kShotMask = GameLayers::Bit(0) | GameLayers::Bit(GameLayers::Interactable) |
-                                    GameLayers::Bit(GameLayers::Bandit) | GameLayers::Bit(GameLayers::HostageRagdoll);
-
-// The first thing a ray from `eye` towards `point` meets, starting clear of the player's own body.
-std::optional<engine::RaycastHit> RayFrom(engine::World& world, const engine::Vec3& eye, const engine::Vec3& point) {
-    auto* physics = engine::PhysicsWorld::Of(world);
-    const engine::Vec3 to = point - eye;
-    const float distance = glm::length(to);
-    if (!physics || distance < 0.7f) return std::nullopt;
-    const engine::Vec3 direction = to / distance;
-    physics->SyncTransforms();
-    return physics->RaycastSingle(eye + direction * 0.6f, direction, distance + 1.0f, kShotMask, engine::QueryTriggers::Ignore);
-}
-
-void CountShot(ScriptedPlayer* shooter) {
-    // The stand-in's shots are heard by the bandits as the weapon's would be.
-    if (shooter) shooter->ReportShot();
-    if (auto* manager = Objectives::ObjectiveManager::Instance(); manager && manager->AccuracyObjective())
-        manager->AccuracyObjective()->IncreaseBulletCount();
-}
-
-// Head first, then the torso, then the rest in body order.
-int AimOrder(const std::string& name) {
-    if (name == "mixamorig:Head") return 0;
-    if (name == "mixamorig:Spine1") return 1;
-    if (name == "mixamorig:Hips") return 2;
-    return 3;
-}
-}  // namespace
-
-bool KillAllScript::ShootExplosiveNear(Environment::Room& room, const engine::SceneObject& target, RoomRecord* record) {
-    const engine::Vec3 at = target.GetTransform().Position();
-    for (ShootableExplosive* explosive : room.GetObject().GetComponentsInChildren<ShootableExplosive>()) {
-        ExplosionBehaviour* blast = explosive->Blast();
-        if (!blast || explosive->HasExploded()) continue;
-        const engine::Vec3 centre = explosive->GetTransform().Position();
-        if (glm::length(at - centre) > blast->Radius()) continue;
-        bool hostageInReach = false;
-        for (MissionCharacter* hostage : room.GetAllHostages())
-            if (!hostage->IsDead && glm::length(hostage->GetTransform().Position() - centre) <= blast->Radius() + 0.5f) hostageInReach = true;
-        if (hostageInReach) continue;
-
-        CountShot(player.Get());
-        if (record) {
-            ++record->shots;
-            ++record->blasts;
-        }
-        auto hit = RayFrom(GetWorld(), Eye(), centre + engine::Vec3(0.0f, 0.45f, 0.0f));
-        if (!hit || !hit->object || hit->object->GetComponentInParent<ShootableExplosive>() != explosive) {
-            if (record) ++record->unseenShots;
-        }
-        explosive->Explode();
-        return true;
-    }
-    return false;
-}
-
-bool KillAllScript::ShootAt(Characters::Character& target, RoomRecord* record) {
-    std::vector<Characters::DamageReceiver*> parts;
-    for (Characters::DamageReceiver* part : target.GetObject().GetComponentsInChildren<Characters::DamageReceiver>())
-        if (part->GetCollider() && part->GetCollider()->IsActiveAndEnabled() && part->GetHealth() && part->GetHealth()->CurrentHealth() > 0)
-            parts.push_back(part);
-    if (parts.empty()) {
-        // A body without parts: the old way, straight through its health.
-        Characters::Health* health = target.GetHealth();
-        if (!health) return false;
-        CountShot(player.Get());
-        health->DealDamage(m_BulletDamage, Characters::DamageType::Bullet);
-        if (record) ++record->shots;
-        return true;
-    }
-    std::stable_sort(parts.begin(), parts.end(), [](auto* a, auto* b) { return AimOrder(a->GetObject().Name()) < AimOrder(b->GetObject().Name()); });
-
-    const engine::Vec3 eye = Eye();
-    CountShot(player.Get());
-    if (record) ++record->shots;
-    for (Characters::DamageReceiver* part : parts) {
-        const engine::Vec3 aim = part->GetCollider()->GetBounds().Center();
-        auto hit = RayFrom(GetWorld(), eye, aim);
-        if (!hit || !hit->object) continue;
-        auto* reached = hit->object->GetComponent<Characters::DamageReceiver>();
-        if (!reached || reached->GetCharacter() != &target) continue;
-        const Characters::FixedDamageProjectile bullet(m_BulletDamage, eye, hit->point);
-        reached->ApplyCollisionWithProjectile(bullet, 1.0f);
-        Characters::ImpactParticles::ShowImpactParticle(hit->Tag(), hit->point, hit->normal, true);
-        if (record) ++record->hits;
-        return true;
-    }
-    // Nothing of the target in sight: the bullet reaches its first part directly.
-    Characters::DamageReceiver* part = parts.front();
-    const Characters::FixedDamageProjectile bullet(m_BulletDamage, eye, part->GetTransform().Position());
-    part->ApplyCollisionWithProjectile(bullet, 1.0f);
-    if (record) {
-        ++record->hits;
-        ++record->unseenShots;
-    }
-    return true;
+// A room's counts run from its arrival to the next room's (the shots of the run between are none).
+void KillAllScript::CloseRoom() {
+    if (rooms.empty() || !bot) return;
+    rooms.back().counts = bot->Counts() - rooms.back().atStart;
 }
 
 KillAllScript::RoomRecord* KillAllScript::Record(const Environment::Room& room) {
@@ -262,15 +99,14 @@ KillAllScript::RoomRecord* KillAllScript::Record(const Environment::Room& room) 
     return nullptr;
 }
 
-// The challenges of the scene's list; kills and boss kills have no objective object and are counted
-// here, as the mission report does.
-void KillAllScript::CaptureObjectives() {
-    if (const ScriptedPlayer* body = player.Get()) {
-        endHealth = body->GetCurrentHealth();
-        endMaxHealth = body->GetMaxHealth();
-    } else if (const Characters::Player* real = realPlayer.Get(); real && real->GetPlayerHealth()) {
-        endHealth = real->GetPlayerHealth()->GetCurrentHealth();
-        endMaxHealth = real->GetPlayerHealth()->GetMaxHealth();
+// The player's health, the bot's counts and the challenges of the scene's list as the mission ended;
+// kills and boss kills have no objective object and are counted here, as the mission report does.
+void KillAllScript::CaptureEnd() {
+    CloseRoom();
+    if (bot) endCounts = bot->Counts();
+    if (const Characters::Player* body = player.Get(); body && body->GetPlayerHealth()) {
+        endHealth = body->GetPlayerHealth()->GetCurrentHealth();
+        endMaxHealth = body->GetPlayerHealth()->GetMaxHealth();
     }
     objectives = nlohmann::json::array();
     auto* manager = Objectives::ObjectiveManager::Instance();
@@ -302,12 +138,12 @@ int KillAllScript::BossesKilled() const {
 
 nlohmann::json KillAllScript::Report() const {
     nlohmann::json roomList = nlohmann::json::array();
-    for (const RoomRecord& record : rooms) {
+    for (std::size_t i = 0; i < rooms.size(); ++i) {
+        const RoomRecord& record = rooms[i];
         nlohmann::json entry{{"room", record.name}, {"reachedAt", Rounded(record.reachedAt)}, {"banditsKilled", record.banditsKilled}};
-        entry["shots"] = record.shots;
-        entry["hits"] = record.hits;
-        entry["blasts"] = record.blasts;
-        entry["unseenShots"] = record.unseenShots;
+        // The last room's counts are still running while the mission is.
+        const Bot::ShotCounts counts = i + 1 == rooms.size() && !Finished() && bot ? bot->Counts() - record.atStart : record.counts;
+        entry.update(counts.ToJson());
         if (record.completedAt >= 0.0) {
             entry["seconds"] = Rounded(record.completedAt - record.reachedAt);
             entry["realSeconds"] = Rounded(record.realSeconds);
@@ -317,12 +153,10 @@ nlohmann::json KillAllScript::Report() const {
         roomList.push_back(entry);
     }
     nlohmann::json report{{"result", ResultName(result)}, {"rooms", roomList}, {"objectives", objectives}};
-    if (const ScriptedPlayer* body = player.Get()) {
-        report["playerHealth"] = body->GetCurrentHealth();
-        report["playerMaxHealth"] = body->GetMaxHealth();
-    } else if (const Characters::Player* real = realPlayer.Get(); real && real->GetPlayerHealth()) {
-        report["playerHealth"] = real->GetPlayerHealth()->GetCurrentHealth();
-        report["playerMaxHealth"] = real->GetPlayerHealth()->GetMaxHealth();
+    report["bot"] = (Finished() || !bot ? endCounts : bot->Counts()).ToJson();
+    if (const Characters::Player* body = player.Get(); body && body->GetPlayerHealth()) {
+        report["playerHealth"] = body->GetPlayerHealth()->GetCurrentHealth();
+        report["playerMaxHealth"] = body->GetPlayerHealth()->GetMaxHealth();
     } else if (endHealth >= 0) {
         report["playerHealth"] = endHealth;
         report["playerMaxHealth"] = endMaxHealth;

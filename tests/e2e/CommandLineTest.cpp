@@ -95,11 +95,21 @@ TEST(CommandLine, APlainRunRunsTheFramesAskedAndSaysNothingBeforeGoingHeadless) 
 
 TEST(CommandLine, AnObjectivePastItsTargetShowsTheTarget) {
     const fs::path dir = Scratch();
-    const Result run = Dorvane(dir, "--headless --play-level 1 --script kill-all");
+    const Result run = Dorvane(dir, "--headless --play-level 1 --script kill-all --report " + (dir / "report.json").string());
     ASSERT_EQ(run.status, 0) << run.output;
-    // The stand-in makes three headshots of the two asked.
-    EXPECT_NE(run.output.find("objective \"Make 2 Headshots\": 2/2 done"), std::string::npos) << run.output;
-    EXPECT_EQ(run.output.find("3/2"), std::string::npos) << run.output;
+    // Each objective the bot went past (an accuracy of 80 % of the 60 % asked) shows its target reached.
+    std::ifstream in(dir / "report.json");
+    const nlohmann::json report = nlohmann::json::parse(in);
+    int past = 0;
+    for (const auto& objective : report["mission"]["objectives"]) {
+        const int progress = objective.value("progress", 0), target = objective.value("target", 0);
+        if (progress <= target || !objective.contains("text")) continue;
+        ++past;
+        const std::string line = "objective \"" + objective["text"].get<std::string>() + "\": ";
+        EXPECT_NE(run.output.find(line + std::to_string(target) + "/" + std::to_string(target) + " done"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find(line + std::to_string(progress) + "/"), std::string::npos) << run.output;
+    }
+    EXPECT_GT(past, 0) << report["mission"]["objectives"].dump();
     fs::remove_all(dir);
 }
 

@@ -1,5 +1,5 @@
 // The shipped game played end to end, as `dorvane --headless --play-level N --script kill-all` does: boot,
-// main menu, mission N with the stand-in player, back to the menu, progress saved.
+// main menu, mission N played by the bot through the player's controls, back to the menu, progress saved.
 #include "engine/app/CommandLine.h"
 #include "engine/app/HeadlessRunner.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -12,7 +12,7 @@
 
 namespace {
 
-nlohmann::json PlayMission(int level, const std::string& script = "kill-all", int frames = 60 * 120) {
+nlohmann::json PlayMission(int level, const std::string& script = "kill-all", int frames = 60 * 300) {
     auto game = Dorvane::MakeGameModule();
     game->RegisterTypes();
     engine::testing::Harness harness;
@@ -28,13 +28,17 @@ nlohmann::json PlayMission(int level, const std::string& script = "kill-all", in
 
 class EveryMission : public ::testing::TestWithParam<int> {};
 
-TEST_P(EveryMission, IsClearedByTheStandInAndSavesTheCount) {
+TEST_P(EveryMission, IsClearedByTheBotAndSavesTheCount) {
     const int level = GetParam();
     nlohmann::json report = PlayMission(level);
     ASSERT_EQ(report["exitCode"], 0) << report.dump(2);
     EXPECT_EQ(report["errors"], 0);
     EXPECT_EQ(report["mission"]["result"], "completed") << report["mission"].dump(2);
     EXPECT_GE(report["mission"]["rooms"].size(), 2u);
+    // The report counts what the kit and the bandits' bodies saw: every room was fought with shots.
+    for (const auto& room : report["mission"]["rooms"]) EXPECT_TRUE(room.contains("shots") && room.contains("headshots") && room.contains("damageTaken"));
+    EXPECT_GT(report["mission"]["bot"]["shots"].get<int>(), 0);
+    EXPECT_GT(report["mission"]["bot"]["hits"].get<int>(), 0);
     EXPECT_EQ(report["savedCompletedLevels"], level);
     const auto& order = report["sceneOrder"];
     ASSERT_GE(order.size(), 4u);
@@ -44,11 +48,12 @@ TEST_P(EveryMission, IsClearedByTheStandInAndSavesTheCount) {
 
 INSTANTIATE_TEST_SUITE_P(Missions, EveryMission, ::testing::Range(1, 9));
 
-TEST(HoldFireRun, TheBanditsShootTheIdleStandInDeadAndTheMissionIsLost) {
+TEST(HoldFireRun, TheBanditsShootThePlayerWhoNeverFiresDeadAndTheMissionIsLost) {
     nlohmann::json report = PlayMission(1, "hold-fire", 60 * 300);
     ASSERT_EQ(report["exitCode"], 0) << report.dump(2);
     EXPECT_EQ(report["mission"]["result"], "failed") << report["mission"].dump(2);
     EXPECT_EQ(report["mission"]["playerHealth"], 0);
+    EXPECT_EQ(report["mission"]["bot"]["shots"], 0);
     EXPECT_EQ(report["savedCompletedLevels"], 0) << "a lost mission saves no progress";
     EXPECT_EQ(report["sceneOrder"].back(), "MainMenu");
 }

@@ -13,7 +13,7 @@
 #include "game/characters/ShootableExplosive.h"
 #include "game/flow/LevelController.h"
 #include "game/flow/Room.h"
-#include "game/scripted/ScriptedPlayer.h"
+#include "tests/support/StandInPlayer.h"
 
 namespace damage_test {
 namespace {
@@ -22,7 +22,7 @@ using Dorvane::Characters::Behaviours::NPC::AimIkUpdater;
 using Dorvane::Characters::Behaviours::NPC::AlertController;
 using Dorvane::Characters::Behaviours::NPC::PatrollingBehaviour;
 using Dorvane::Environment::Room;
-using Dorvane::Scripted::ScriptedPlayer;
+using Dorvane::Testing::StandInPlayer;
 
 class AlertFixture : public DamageFixture {
 protected:
@@ -33,9 +33,9 @@ protected:
         return *h.GetWorld().FindObjectOfType<Room>();
     }
     // The player standing where the room's fight is taken, without entering its trigger.
-    ScriptedPlayer& PlayerAt(Room& room) {
+    StandInPlayer& PlayerAt(Room& room) {
         engine::Vec3 at = room.StandingPosition()->GetTransform().Position();
-        ScriptedPlayer& player = ScriptedPlayer::Spawn(h.GetWorld(), nullptr, at);
+        StandInPlayer& player = StandInPlayer::Spawn(h.GetWorld(), nullptr, at);
         return player;
     }
     static AlertController& Alert(Character& c) { return *c.GetComponent<AlertController>(); }
@@ -44,7 +44,7 @@ protected:
 TEST_F(AlertFixture, ARoomStaysIdleWhileThePlayerHidesAndWakesOnceWhenHeIsSeen) {
     Load("Mission_01");
     Room& room = RoomNamed("Room 1");
-    ScriptedPlayer& player = PlayerAt(room);
+    StandInPlayer& player = PlayerAt(room);
     player.m_InCover = true;
     int roomAlerts = 0;
     auto roomToken = room.OnGotAlerted.Subscribe([&] { ++roomAlerts; });
@@ -162,7 +162,7 @@ TEST_F(AlertFixture, APatrolWithNoPointsStandsStill) {
 TEST_F(AlertFixture, TheAimRigTurnsTheUpperBodyPartlyTowardsThePlayer) {
     Load("Mission_01");
     Room& room = RoomNamed("Room 1");
-    ScriptedPlayer& player = PlayerAt(room);
+    StandInPlayer& player = PlayerAt(room);
     player.GetTransform().SetPosition(player.GetTransform().Position() + engine::Vec3(4.0f, 0.0f, 0.0f));
     Character& bandit = Body("Bandit A");
     auto& aim = *bandit.GetObject().GetComponentInChildren<AimIkUpdater>();
@@ -191,7 +191,7 @@ TEST_F(AlertFixture, TheAimRigTurnsTheUpperBodyPartlyTowardsThePlayer) {
 TEST_F(AlertFixture, APlayerFarToTheSideTurnsTheChestOnlyUpToItsLimit) {
     Load("Mission_01");
     Room& room = RoomNamed("Room 1");
-    ScriptedPlayer& player = PlayerAt(room);
+    StandInPlayer& player = PlayerAt(room);
     Character& bandit = Body("Bandit A");
     // Level with the bandit, well off to his side.
     const engine::Transform& body = bandit.GetTransform();

@@ -11,7 +11,7 @@
 #include "game/flow/CoverSystem.h"
 #include "game/flow/LevelController.h"
 #include "game/flow/Room.h"
-#include "game/scripted/ScriptedPlayer.h"
+#include "tests/support/StandInPlayer.h"
 
 #include <functional>
 #include <vector>
@@ -23,7 +23,7 @@ using namespace Dorvane::Characters::Behaviours::NPC;
 using Dorvane::Characters::AICharacter;
 using Dorvane::Environment::CoverSystem;
 using Dorvane::Environment::Room;
-using Dorvane::Scripted::ScriptedPlayer;
+using Dorvane::Testing::StandInPlayer;
 using CoverType = EnemyCoverPlace::CoverType;
 
 // What one bandit did, frame by frame.
@@ -43,8 +43,8 @@ protected:
         ADD_FAILURE() << "no room " << name;
         return *h.GetWorld().FindObjectOfType<Room>();
     }
-    ScriptedPlayer& PlayerAt(Room& room, int health = 100000) {
-        return ScriptedPlayer::Spawn(h.GetWorld(), nullptr, room.StandingPosition()->GetTransform().Position(), health);
+    StandInPlayer& PlayerAt(Room& room, int health = 100000) {
+        return StandInPlayer::Spawn(h.GetWorld(), nullptr, room.StandingPosition()->GetTransform().Position(), health);
     }
     static CoverBehaviour& Cover(Character& c) { return *c.GetComponent<CoverBehaviour>(); }
     static GunAttackBehaviour& Gun(Character& c) { return *c.GetComponent<GunAttackBehaviour>(); }

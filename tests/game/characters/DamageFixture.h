@@ -5,6 +5,8 @@
 #include "engine/core/World.h"
 #include "engine/testing/Harness.h"
 #include "game/GameModule.h"
+#include "game/player/kit/Bootstraper.h"
+#include "game/progression/WeaponInventory.h"
 #include "game/characters/Bandit.h"
 #include "game/characters/Character.h"
 #include "game/characters/DamageReceiver.h"
@@ -28,7 +30,14 @@ using Dorvane::Characters::Health;
 
 class DamageFixture : public ::testing::Test {
 protected:
-    DamageFixture() { Dorvane::RegisterGameTypes(); }
+    // The kit's services and the weapons before any scene, as the game module and the boot load them:
+    // the mission's own player finds its controller and its loadout through them.
+    DamageFixture() {
+        Dorvane::RegisterGameTypes();
+        Tessaly::Brackwell::Bootstraper::Initialize(h.GetWorld());
+        // The weapons the player's loadout is drawn from register themselves as they load.
+        h.Assets().Get<Dorvane::Data::WeaponInventory>("WeaponInventory");
+    }
 
     // Level 1 is in the Harbor district: enemy health ×2.
     engine::Scene& Load(const std::string& scene, int level = 1) {

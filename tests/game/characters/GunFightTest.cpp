@@ -1,13 +1,15 @@
-// Enemies shoot back: alerted bandits fire bursts at the stand-in through its health, reload an empty
-// magazine instead of firing it, and a stand-in that never fires loses the mission.
+// Enemies shoot back: alerted bandits fire bursts at the player through its health, reload an empty
+// magazine instead of firing it, and a player who never fires loses the mission.
 #include "DamageFixture.h"
 
 #include "game/characters/AlertController.h"
 #include "game/characters/GunAttackBehaviour.h"
 #include "game/characters/GunWeapon.h"
 #include "game/flow/LevelController.h"
+#include "game/bot/PlayerBot.h"
+#include "game/player/Player.h"
 #include "game/scripted/KillAllScript.h"
-#include "game/scripted/ScriptedPlayer.h"
+#include "tests/support/StandInPlayer.h"
 
 namespace damage_test {
 namespace {
@@ -15,15 +17,17 @@ namespace {
 using Dorvane::Characters::Behaviours::NPC::GunAttackBehaviour;
 using Dorvane::Scripted::KillAllScript;
 
-TEST_F(DamageFixture, AStandInThatNeverFiresIsShotDeadAndTheMissionIsLost) {
+TEST_F(DamageFixture, APlayerWhoNeverFiresIsShotDeadAndTheMissionIsLost) {
     Load("Mission_01");
     engine::SceneObject& runner = h.GetWorld().CreateObject("Run");
     auto* script = runner.AddComponent<KillAllScript>();
     script->m_HoldFire = true;
-    // Bandits in cover expose themselves for a burst or two at a time: the stand-in lasts a few minutes.
+    // Out of cover with the scope up and never a shot: the bandits' vulnerability windows open and close.
     ASSERT_TRUE(h.RunUntil([&] { return script->Finished(); }, 60 * 300));
     EXPECT_EQ(script->GetResult(), KillAllScript::Result::Failed);
     EXPECT_TRUE(script->Player()->IsDead);
+    EXPECT_EQ(script->GetBot()->Counts().shots, 0);
+    EXPECT_GT(script->GetBot()->Counts().hitsTaken, 0);
     EXPECT_TRUE(Dorvane::LevelController::Instance()->IsMissionFailed());
 }
 
@@ -31,12 +35,11 @@ TEST_F(DamageFixture, TheKillAllRunTakesDamageAndStillClearsTheMission) {
     Load("Mission_04", 4);
     engine::SceneObject& runner = h.GetWorld().CreateObject("Run");
     auto* script = runner.AddComponent<KillAllScript>();
-    // The stand-in fights out of cover: the mission's own player is hit only while he aims.
-    script->m_StandIn = true;
-    ASSERT_TRUE(h.RunUntil([&] { return script->Finished(); }, 60 * 120));
-    EXPECT_EQ(script->GetResult(), KillAllScript::Result::Completed);
+    ASSERT_TRUE(h.RunUntil([&] { return script->Finished(); }, 60 * 180));
+    EXPECT_EQ(script->GetResult(), KillAllScript::Result::Completed) << script->Report().dump();
     const auto report = script->Report();
     EXPECT_LT(report["playerHealth"].get<int>(), report["playerMaxHealth"].get<int>()) << report.dump();
+    EXPECT_EQ(report["playerMaxHealth"].get<int>() - report["playerHealth"].get<int>(), report["bot"]["damageTaken"].get<int>());
     int shots = 0;
     for (auto* gun : h.GetWorld().FindObjectsOfType<GunAttackBehaviour>()) shots += gun->ShotsFired();
     EXPECT_GT(shots, 0);
@@ -44,7 +47,7 @@ TEST_F(DamageFixture, TheKillAllRunTakesDamageAndStillClearsTheMission) {
 
 TEST_F(DamageFixture, AnEmptyMagazineReloadsInsteadOfFiring) {
     Load("Mission_01");
-    Dorvane::Scripted::ScriptedPlayer::Spawn(h.GetWorld(), nullptr, {0.0f, 0.0f, 14.0f});
+    Dorvane::Testing::StandInPlayer::Spawn(h.GetWorld(), nullptr, {0.0f, 0.0f, 14.0f});
     Character& bandit = Body("Bandit A");
     auto& attack = *bandit.GetComponent<GunAttackBehaviour>();
     bandit.GetComponent<Dorvane::Characters::Behaviours::NPC::AlertController>()->AlertEnemy();

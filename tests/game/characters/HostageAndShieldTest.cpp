@@ -12,7 +12,7 @@
 #include "game/characters/Shield.h"
 #include "game/flow/LevelController.h"
 #include "game/flow/Room.h"
-#include "game/scripted/ScriptedPlayer.h"
+#include "tests/support/StandInPlayer.h"
 
 namespace damage_test {
 namespace {
@@ -20,7 +20,7 @@ namespace {
 using namespace Dorvane::Characters::Behaviours::NPC;
 using Dorvane::Characters::Hostage;
 using Dorvane::Environment::Room;
-using Dorvane::Scripted::ScriptedPlayer;
+using Dorvane::Testing::StandInPlayer;
 
 // The heads-up display's countdown, recorded.
 struct RecordingCountdown : engine::Component, ICountdownDisplay {
@@ -45,7 +45,7 @@ protected:
     void SeizeInMission2(float killDelay) {
         Load("Mission_02", 2);
         Room& room = RoomNamed("Room 1");
-        ScriptedPlayer::Spawn(h.GetWorld(), nullptr, room.StandingPosition()->GetTransform().Position(), 100000);
+        StandInPlayer::Spawn(h.GetWorld(), nullptr, room.StandingPosition()->GetTransform().Position(), 100000);
         captor = &Body("Bandit A");
         hostage = dynamic_cast<Hostage*>(&Body("Hostage A"));
         ASSERT_NE(hostage, nullptr);
@@ -93,7 +93,7 @@ TEST_F(HostageFixture, KillingTheCaptorInTimeHidesTheCountdownAndTheHostageFlees
 TEST_F(HostageFixture, ACaptorShotOnHisWayReleasesTheHostageHeNeverHeld) {
     Load("Mission_02", 2);
     Room& room = RoomNamed("Room 1");
-    ScriptedPlayer::Spawn(h.GetWorld(), nullptr, room.StandingPosition()->GetTransform().Position(), 100000);
+    StandInPlayer::Spawn(h.GetWorld(), nullptr, room.StandingPosition()->GetTransform().Position(), 100000);
     Character& taker = Body("Bandit A");
     auto* held = dynamic_cast<Hostage*>(&Body("Hostage A"));
     ASSERT_NE(held, nullptr);
@@ -119,7 +119,7 @@ TEST_F(HostageFixture, ACaptorKilledAfterTheKillAnimationStartedStillKillsTheHos
 TEST_F(HostageFixture, ACaptorThatFiresFromBehindItsHostageTakesItAlongAndShootsThePlayer) {
     Load("Mission_08", 8);
     Room& room = RoomNamed("Room 2");
-    ScriptedPlayer& player = ScriptedPlayer::Spawn(h.GetWorld(), nullptr, room.StandingPosition()->GetTransform().Position(), 100000);
+    StandInPlayer& player = StandInPlayer::Spawn(h.GetWorld(), nullptr, room.StandingPosition()->GetTransform().Position(), 100000);
     Character& taker = Body("Bandit C");
     auto* held = dynamic_cast<Hostage*>(&Body("Hostage A"));
     ASSERT_NE(held, nullptr);
@@ -140,7 +140,7 @@ protected:
     void Arm() {
         Load("Mission_06", 6);
         Room& room = RoomNamed("Room 3");
-        ScriptedPlayer::Spawn(h.GetWorld(), nullptr, room.StandingPosition()->GetTransform().Position(), 100000);
+        StandInPlayer::Spawn(h.GetWorld(), nullptr, room.StandingPosition()->GetTransform().Position(), 100000);
         bandit = &Body("Bandit E");
         shield = bandit->GetObject().GetComponentInChildren<Shield>();
         ASSERT_NE(shield, nullptr);

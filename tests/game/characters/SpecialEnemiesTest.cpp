@@ -18,7 +18,7 @@
 #include "game/characters/StrafingBehaviour.h"
 #include "game/flow/LevelController.h"
 #include "game/flow/Room.h"
-#include "game/scripted/ScriptedPlayer.h"
+#include "tests/support/StandInPlayer.h"
 
 #include <algorithm>
 
@@ -30,7 +30,7 @@ using Dorvane::Characters::EnemyIndicatorList;
 using Dorvane::Characters::EnemyType;
 using Dorvane::Characters::NpcRuntimeSet;
 using Dorvane::Environment::Room;
-using Dorvane::Scripted::ScriptedPlayer;
+using Dorvane::Testing::StandInPlayer;
 
 class SpecialFixture : public DamageFixture {
 protected:
@@ -40,8 +40,8 @@ protected:
         ADD_FAILURE() << "no room " << name;
         return *h.GetWorld().FindObjectOfType<Room>();
     }
-    ScriptedPlayer& PlayerAt(Room& room, int health = 100000) {
-        return ScriptedPlayer::Spawn(h.GetWorld(), nullptr, room.StandingPosition()->GetTransform().Position(), health);
+    StandInPlayer& PlayerAt(Room& room, int health = 100000) {
+        return StandInPlayer::Spawn(h.GetWorld(), nullptr, room.StandingPosition()->GetTransform().Position(), health);
     }
     NpcRuntimeSet& Set() { return *h.Assets().Get<NpcRuntimeSet>("NpcRuntimeSet"); }
     EnemyIndicatorList& Markers() { return *h.Assets().Get<EnemyIndicatorList>("EnemyIndicatorList"); }
@@ -88,7 +88,7 @@ TEST_F(SpecialFixture, AShippedMissionFillsTheSetsAndMarkersFollowItsLivingEnemi
     EXPECT_TRUE(Markers().TargetList().empty()) << "no room reached yet";
 
     Room& first = RoomNamed("Room 1");
-    ScriptedPlayer& player = PlayerAt(first);
+    StandInPlayer& player = PlayerAt(first);
     player.GetTransform().SetPosition(first.m_TriggerEventLauncher->GetTransform().Position());
     ASSERT_TRUE(h.RunUntil([&] { return first.IsActive(); }, 60));
     Character& a = Body("Bandit A");
@@ -122,7 +122,7 @@ TEST_F(SpecialFixture, AnAlertedEnemysSilhouetteFadesInAndOutOnDeath) {
 TEST_F(SpecialFixture, TheRusherRunsAtThePlayerStrikesOnItsIntervalAndStopsWhileThePlayerIsDead) {
     Load("Mission_05", 5);
     Room& room = RoomNamed("Room 1");
-    ScriptedPlayer& player = PlayerAt(room, 1000);
+    StandInPlayer& player = PlayerAt(room, 1000);
     Character& rusher = Body("Bandit Rusher");
     auto& melee = *rusher.GetComponent<MeleeAttackBehaviour>();
     int slashes = 0;

@@ -1,13 +1,16 @@
 #pragma once
 // A mission scene of the game's content with a scripted stand-in player in place of the scene's own.
+#include "engine/assets/AssetSystem.h"
 #include "engine/core/World.h"
 #include "engine/testing/Harness.h"
 #include "game/GameModule.h"
+#include "game/player/kit/Bootstraper.h"
+#include "game/progression/WeaponInventory.h"
 #include "game/characters/Character.h"
 #include "game/characters/Health.h"
 #include "game/flow/LevelController.h"
 #include "game/flow/Room.h"
-#include "game/scripted/ScriptedPlayer.h"
+#include "tests/support/StandInPlayer.h"
 
 #include <gtest/gtest.h>
 
@@ -19,11 +22,18 @@ using Dorvane::LevelController;
 using Dorvane::MissionCharacter;
 using Dorvane::Characters::DamageType;
 using Dorvane::Environment::Room;
-using Dorvane::Scripted::ScriptedPlayer;
+using Dorvane::Testing::StandInPlayer;
 
 class MissionFixture : public ::testing::Test {
 protected:
-    MissionFixture() { Dorvane::RegisterGameTypes(); }
+    // The kit's services and the weapons before any scene, as the game module and the boot load them:
+    // the mission's own player finds its controller and its loadout through them.
+    MissionFixture() {
+        Dorvane::RegisterGameTypes();
+        Tessaly::Brackwell::Bootstraper::Initialize(h.GetWorld());
+        // The weapons the player's loadout is drawn from register themselves as they load.
+        h.Assets().Get<Dorvane::Data::WeaponInventory>("WeaponInventory");
+    }
 
     // The stand-in takes the scene's own player's place before anything starts, so the mission's
     // listeners (analytics, objectives, enemies) find it.
@@ -32,6 +42,9 @@ protected:
         SpawnPlayer();
         return loaded;
     }
+
+    // The scene with its own player, for runs the bot plays.
+    engine::Scene& LoadWithItsPlayer(const std::string& scene = "Mission_01") { return h.LoadScene(scene); }
 
     LevelController& Controller() { return *LevelController::Instance(); }
 
@@ -42,8 +55,8 @@ protected:
         return *h.GetWorld().FindObjectOfType<Room>();
     }
 
-    ScriptedPlayer& SpawnPlayer() {
-        if (!player) player = &ScriptedPlayer::Spawn(h.GetWorld(), nullptr, {0.0f, 0.0f, 0.0f});
+    StandInPlayer& SpawnPlayer() {
+        if (!player) player = &StandInPlayer::Spawn(h.GetWorld(), nullptr, {0.0f, 0.0f, 0.0f});
         return *player;
     }
 
@@ -67,7 +80,7 @@ protected:
     double GameTime() { return h.GetTime().TimeSinceStart(); }
 
     engine::testing::Harness h;
-    ScriptedPlayer* player = nullptr;
+    StandInPlayer* player = nullptr;
 };
 
 }  // namespace mission_test

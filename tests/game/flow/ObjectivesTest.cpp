@@ -4,6 +4,9 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/ObjectiveManager.h"
+#include "game/bot/PlayerBot.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerHealth.h"
 #include "game/scripted/KillAllScript.h"
 #include "tests/game/flow/MissionFixture.h"
 
@@ -79,31 +82,34 @@ TEST_F(ObjectivesTest, TargetsOfTheSceneApplyToTheTexts) {
 
 TEST_F(ObjectivesTest, PlayedMissionCountsShotsHitsHeadshotsBlastsHealthAndKillsAndSaves) {
     h.Assets().Get<Dorvane::LevelManager>("LevelManager");  // the saved progress, first level current
-    Load("Mission_01");
+    LoadWithItsPlayer("Mission_01");
     engine::SceneObject& runner = h.GetWorld().CreateObject("Run");
     auto* script = runner.AddComponent<Dorvane::Scripted::KillAllScript>();
     ASSERT_TRUE(h.RunUntil([&] { return Controller().IsMissionStarted() && script->Player(); }, 120));
 
     ObjectiveManager& objectives = *ObjectiveManager::Instance();
     objectives.ExplosiveObjective()->IncreaseBlastCount();
-    script->Player()->DealDamage(30, DamageType::Bullet);
-    ASSERT_TRUE(h.RunUntil([&] { return script->Finished(); }, 60 * 30));
+    auto* health = script->Player()->GetPlayerHealth();
+    ASSERT_TRUE(health->DealDamage(30, DamageType::Bullet));
+    ASSERT_TRUE(h.RunUntil([&] { return script->Finished(); }, 60 * 120));
 
-    EXPECT_EQ(script->GetResult(), Dorvane::Scripted::KillAllScript::Result::Completed);
-    // The stand-in shoots through the bodies: the barrel in room 1 kills Bandit A by its blast (one shot,
-    // one hit on a living bandit), B and C fall to one headshot each, D (120 hit points) to a head hit
-    // and a headshot.
-    EXPECT_EQ(objectives.AccuracyObjective()->BulletCount(), 5);
-    EXPECT_EQ(objectives.AccuracyObjective()->BulletHitCount(), 5);
-    EXPECT_EQ(objectives.AccuracyObjective()->Accuracy, 100);
-    EXPECT_EQ(objectives.HeadshotObjective()->CurrentProgress, 3);
-    EXPECT_EQ(objectives.ExplosiveObjective()->CurrentProgress, 2);
-    EXPECT_EQ(objectives.HealthObjective()->Percentage, 70);
+    EXPECT_EQ(script->GetResult(), Dorvane::Scripted::KillAllScript::Result::Completed) << script->Report().dump();
+    // The bot fires the kit's semi-automatic pistol: one bullet counted per shot, a hit per bullet that
+    // reached a living bandit (the bot's own count also holds hits on the dead), its headshots.
+    const Dorvane::Bot::ShotCounts& counts = script->GetBot()->Counts();
+    EXPECT_EQ(objectives.AccuracyObjective()->BulletCount(), counts.shots);
+    EXPECT_GT(objectives.AccuracyObjective()->BulletHitCount(), 0);
+    EXPECT_LE(objectives.AccuracyObjective()->BulletHitCount(), counts.hits + 4) << "hits, and at most one blast per bandit";
+    EXPECT_EQ(objectives.HeadshotObjective()->CurrentProgress, counts.headshots);
+    EXPECT_GE(objectives.ExplosiveObjective()->CurrentProgress, 1);
+    EXPECT_GE(counts.damageTaken, 30) << "the test's hit and the bandits'";
+    EXPECT_EQ(objectives.HealthObjective()->Percentage, 100 - counts.damageTaken);
     EXPECT_EQ(Controller().TotalDeadEnemy, 4);  // the kills the mission report counts
     EXPECT_TRUE(objectives.LevelCompleteObjective()->IsCompleted());
 
     // Met challenges are stored for the level (positions 0 to 2), and the completed count goes up.
-    EXPECT_EQ(ObjectiveManager::GetObjectiveCompletedCount(0), 3);
+    EXPECT_EQ(ObjectiveManager::GetObjectiveCompletedCount(0), static_cast<int>(objectives.AccuracyObjective()->IsCompleted()) +
+                                                                    static_cast<int>(objectives.HeadshotObjective()->IsCompleted()) + 1);
     EXPECT_EQ(engine::PlayerPrefs::GetInt(Dorvane::LevelManager::kTotalLevelCompletedKey, 0), 1);
 }
 

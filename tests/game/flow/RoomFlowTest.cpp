@@ -50,11 +50,12 @@ protected:
 };
 
 TEST_F(RoomFlowTest, KillAllRunsTheRoomChainInOrder) {
-    Load();
+    LoadWithItsPlayer();
     Record();
     engine::SceneObject& runner = h.GetWorld().CreateObject("Run");
     auto* script = runner.AddComponent<KillAllScript>();
-    ASSERT_TRUE(h.RunUntil([&] { return script->Finished(); }, 60 * 30));
+    // The bot fights each room from cover as a player would.
+    ASSERT_TRUE(h.RunUntil([&] { return script->Finished(); }, 60 * 120));
     h.StepSeconds(1.0);
 
     EXPECT_EQ(script->GetResult(), KillAllScript::Result::Completed);

@@ -9,7 +9,7 @@
 #include "game/flow/LevelManager.h"
 #include "game/flow/PlayerLink.h"
 #include "game/progression/IEquippedWeaponHolder.h"
-#include "game/scripted/ScriptedPlayer.h"
+#include "tests/support/StandInPlayer.h"
 #include "game/services/ButtonPlus.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -43,9 +43,9 @@ protected:
         return levels;
     }
     // A mission scene: its controller and the stand-in player at full health.
-    Dorvane::Scripted::ScriptedPlayer& Mission(int maxHealth = 100) {
+    Dorvane::Testing::StandInPlayer& Mission(int maxHealth = 100) {
         h->GetWorld().CreateObject("LevelController").AddComponent<Dorvane::LevelController>()->m_AutoStartMission = false;
-        auto& player = Dorvane::Scripted::ScriptedPlayer::Spawn(h->GetWorld(), nullptr, engine::Vec3(0.0f), maxHealth);
+        auto& player = Dorvane::Testing::StandInPlayer::Spawn(h->GetWorld(), nullptr, engine::Vec3(0.0f), maxHealth);
         kit = player.GetObject().AddComponent<PlayerKitStandIn>();
         return player;
     }

@@ -1,4 +1,4 @@
-#include "game/scripted/ScriptedPlayer.h"
+#include "tests/support/StandInPlayer.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -8,9 +8,9 @@
 #include "game/flow/LevelController.h"
 #include "game/flow/Room.h"
 
-namespace Dorvane::Scripted {
+namespace Dorvane::Testing {
 
-ScriptedPlayer& ScriptedPlayer::Spawn(engine::World& world, engine::Scene* scene, const engine::Vec3& position,
+StandInPlayer& StandInPlayer::Spawn(engine::World& world, engine::Scene* scene, const engine::Vec3& position,
                                       int maxHealth) {
     // The stand-in replaces the scene's own player: two players would split the enemies and the rooms.
     for (engine::SceneObject* other : world.FindAllWithTag("Player")) {
@@ -26,10 +26,10 @@ ScriptedPlayer& ScriptedPlayer::Spawn(engine::World& world, engine::Scene* scene
     object.AddComponent<engine::CapsuleCollider>();
     auto* health = object.AddComponent<Characters::Health>();
     health->SetMaxHealth(maxHealth);
-    return *object.AddComponent<ScriptedPlayer>();
+    return *object.AddComponent<StandInPlayer>();
 }
 
-void ScriptedPlayer::Awake() {
+void StandInPlayer::Awake() {
     Character::Awake();
     // The eye enemies aim and look at.
     engine::SceneObject& own = GetWorld().CreateObject("Eye", &GetObject());
@@ -42,7 +42,7 @@ void ScriptedPlayer::Awake() {
     });
 }
 
-bool ScriptedPlayer::DealDamage(int amount, Characters::DamageType type) {
+bool StandInPlayer::DealDamage(int amount, Characters::DamageType type) {
     LevelController* controller = LevelController::Instance();
     if (controller && controller->IsMissionFailed()) return false;
     if (Characters::Health* own = GetHealth()) own->DealDamage(amount, type);
@@ -50,25 +50,25 @@ bool ScriptedPlayer::DealDamage(int amount, Characters::DamageType type) {
     return true;
 }
 
-void ScriptedPlayer::Revive() {
+void StandInPlayer::Revive() {
     IsDead = false;
     if (Characters::Health* own = GetHealth()) own->Reset();
     OnRevive.Raise();
 }
 
-int ScriptedPlayer::GetCurrentHealth() const { return GetHealth() ? GetHealth()->CurrentHealth() : 0; }
+int StandInPlayer::GetCurrentHealth() const { return GetHealth() ? GetHealth()->CurrentHealth() : 0; }
 
-void ScriptedPlayer::RestoreHealth() {
+void StandInPlayer::RestoreHealth() {
     if (Characters::Health* own = GetHealth()) own->RestoreHealth();
 }
 
-void ScriptedPlayer::SetMaxHealth(int maxHealth) {
+void StandInPlayer::SetMaxHealth(int maxHealth) {
     if (Characters::Health* own = GetHealth()) own->SetMaxHealth(maxHealth);
 }
 
-int ScriptedPlayer::GetMaxHealth() const { return GetHealth() ? GetHealth()->MaxHealth : 0; }
+int StandInPlayer::GetMaxHealth() const { return GetHealth() ? GetHealth()->MaxHealth : 0; }
 
-void ScriptedPlayer::GetReadyForAssault(Environment::Room& room, bool takePosition) {
+void StandInPlayer::GetReadyForAssault(Environment::Room& room, bool takePosition) {
     assaultRoom.Reset(&room);
     engine::Transform& transform = GetTransform();
     if (takePosition)
@@ -81,4 +81,4 @@ void ScriptedPlayer::GetReadyForAssault(Environment::Room& room, bool takePositi
     OnReadyForAssault.Raise(room);
 }
 
-}  // namespace Dorvane::Scripted
+}  // namespace Dorvane::Testing

@@ -1,8 +1,9 @@
 #pragma once
-// The player until the player's own subsystem is built: a character tagged "Player" with a health, a
-// kinematic capsule that crosses the rooms' entry triggers, and the services the mission calls on the
-// player (weapon class, revive, damage received, taking position in a room). Scripts and tests move it;
-// no shipped scene holds one.
+// A test's target in place of the mission's player, for tests of rooms and enemies that need only
+// something to shoot at: a character tagged "Player" with a health, a kinematic capsule that crosses the
+// rooms' entry triggers, and the services the mission calls on the player (weapon class, revive, damage
+// received, taking position in a room). Spawning it removes the scene's own player. Tests move it; the
+// game never holds one.
 #include "engine/base/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/events/Event.h"
@@ -15,32 +16,32 @@ class Scene;
 class World;
 }  // namespace engine
 
-namespace Dorvane::Scripted {
+namespace Dorvane::Testing {
 
-class ScriptedPlayer : public Characters::Character,
+class StandInPlayer : public Characters::Character,
                        public IPlayer,
                        public IPlayerHealth,
                        public IPlayerHealthRefill,
                        public IPlayerAssaultController,
                        public IPlayerRailRun,
                        public Characters::IPlayerTarget {
-    DORVANE_OBJECT(ScriptedPlayer, Characters::Character)
+    DORVANE_OBJECT(StandInPlayer, Characters::Character)
 
 public:
     Data::WeaponClass m_WeaponClass = Data::WeaponClass::Pistol;
 
     // (damage amount, damage type), as PlayerHealth raises it.
-    engine::Event<ScriptedPlayer, int, int> OnDamageReceived;
-    engine::Event<ScriptedPlayer> OnRevive;
+    engine::Event<StandInPlayer, int, int> OnDamageReceived;
+    engine::Event<StandInPlayer> OnRevive;
     // A shot of the stand-in's weapon.
-    engine::Event<ScriptedPlayer> OnWeaponFired;
+    engine::Event<StandInPlayer> OnWeaponFired;
     void ReportShot() const { OnWeaponFired.Raise(); }
     bool m_InCover = false;
     // The player has taken its position in a room.
-    engine::Event<ScriptedPlayer, Environment::Room&> OnReadyForAssault;
+    engine::Event<StandInPlayer, Environment::Room&> OnReadyForAssault;
 
     // A player object tagged "Player" at `position` in `scene` (the active scene when null).
-    static ScriptedPlayer& Spawn(engine::World& world, engine::Scene* scene, const engine::Vec3& position,
+    static StandInPlayer& Spawn(engine::World& world, engine::Scene* scene, const engine::Vec3& position,
                                  int maxHealth = 100);
 
     void Awake() override;
@@ -77,7 +78,7 @@ public:
     bool CanBeShot() const override { return !m_InCover; }
     bool MustGetHit() const override { return false; }
     engine::EventSink<>* ReviveEvent() override { return &OnRevive; }
-    engine::Event<ScriptedPlayer, bool> OnScoping;
+    engine::Event<StandInPlayer, bool> OnScoping;
 
 private:
     engine::Ref<engine::SceneObject> eye;
@@ -86,4 +87,4 @@ private:
     bool runMove = true;
 };
 
-}  // namespace Dorvane::Scripted
+}  // namespace Dorvane::Testing
