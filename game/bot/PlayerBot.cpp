@@ -5,6 +5,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/PlayerInput.h"
 #include "engine/physics/Collider.h"
+#include "game/characters/AlertController.h"
 #include "game/characters/Character.h"
 #include "game/characters/DamageReceiver.h"
 #include "game/flow/LevelController.h"
@@ -31,7 +32,7 @@ std::string PlayerBot::Describe() const {
     if (const Characters::Character* body = target.Get()) {
         text += " target " + body->GetObject().Name() + (targetVisible ? " seen" : " unseen") + (shielded ? " shielded" : "");
         const View view = senses.Look();
-        const engine::Vec3 to = targetPoint - view.muzzle;
+        const engine::Vec3 to = targetPoint - AimOrigin(view);
         if (glm::length(to) > 1e-3f) {
             const engine::Vec2 off = TurnBetween(view.forward, glm::normalize(to));
             text += " off " + std::to_string(off.x) + "," + std::to_string(off.y);
@@ -97,6 +98,8 @@ void PlayerBot::Update() {
     const bool blocked = listener && listener->InputBlocked();
     if (over || blocked || !kit->EquippedWeapon()) {
         LetGo();
+        // The run into a room is the time to load an empty gun (the reload works while looking does not).
+        if (!over && kit->EquippedWeapon()) HandleAmmunition(dt);
         hands.EndFrame();
         return;
     }
@@ -163,7 +166,8 @@ void PlayerBot::Update() {
     }
     if (phase == Phase::Peeking && coverSpot) {
         const bool hit = tally.Counts().damageTaken > damageAtPeek;
-        const bool hurry = target && nearHostage;
+        // A captor's hostage has little time and a rusher closing in must not be let through: no pause.
+        const bool hurry = target && (nearHostage || glm::length(targetPoint - senses.Look().eye) < m_Tuning.closeThreatMeters);
         if ((shotsThisPeek >= shotsForPeek && !hurry) || phaseTime >= peekFor * (hurry ? 2.0f : 1.0f) || hit) EndPeek();
     }
     hands.EndFrame();
@@ -173,9 +177,29 @@ void PlayerBot::ChooseTarget(const std::vector<SeenBandit>& seen) {
     auto isGivenUp = [&](const Characters::Character* body) {
         return std::any_of(givenUp.begin(), givenUp.end(), [&](const auto& ref) { return ref.Get() == body; });
     };
+    // The room's own bandits are the fight: one farther on, seen past them, waits for his room unless he
+    // already fights (a shot at a calm one only wakes him early).
+    std::vector<MissionCharacter*> roomEnemies;
+    if (const Environment::Room* room = Environment::Room::CurrentRoom())
+        for (MissionCharacter* enemy : room->GetAllEnemies())
+            if (enemy && !enemy->IsDead) roomEnemies.push_back(enemy);
+    auto isElsewhere = [&](const Characters::Character* body) {
+        if (roomEnemies.empty() || std::find(roomEnemies.begin(), roomEnemies.end(), body) != roomEnemies.end()) return false;
+        const auto* alert = body->GetComponent<Characters::Behaviours::NPC::AlertController>();
+        return !alert || !alert->IsAlert();
+    };
     const SeenBandit* chosen = nullptr;
     for (const SeenBandit& bandit : seen)
-        if (bandit.body == target.Get()) chosen = &bandit;
+        if (bandit.body == target.Get() && !isElsewhere(bandit.body)) chosen = &bandit;
+    // A bandit closing in (a rusher) comes before the one the bot was after.
+    const engine::Vec3 eye = senses.Look().eye;
+    auto distanceTo = [&](const SeenBandit& bandit) { return glm::length(bandit.parts.front().point - eye); };
+    for (const SeenBandit& bandit : seen)
+        if (&bandit != chosen && !isElsewhere(bandit.body) && distanceTo(bandit) < m_Tuning.closeThreatMeters &&
+            (!chosen || distanceTo(bandit) + 2.0f < distanceTo(*chosen))) {
+            chosen = &bandit;
+            break;
+        }
     // A target lost from sight a moment ago (another body walked past) is waited for, not swapped.
     const bool justLost = target && !target->IsDead && lastSeenAge < 0.5f;
     if (!chosen && justLost) {
@@ -184,7 +208,7 @@ void PlayerBot::ChooseTarget(const std::vector<SeenBandit>& seen) {
     }
     if (!chosen)
         for (const SeenBandit& bandit : seen)
-            if (!isGivenUp(bandit.body)) {
+            if (!isGivenUp(bandit.body) && !isElsewhere(bandit.body)) {
                 chosen = &bandit;
                 break;
             }
@@ -235,8 +259,14 @@ void PlayerBot::ChooseTarget(const std::vector<SeenBandit>& seen) {
     lastSeenAge = 0.0f;
 }
 
+// The sights are set for the muzzle's line; a bandit right at the player (a rusher who has arrived)
+// stands behind the muzzle, and is looked at from the eye.
+engine::Vec3 PlayerBot::AimOrigin(const View& view) const {
+    return glm::length(targetPoint - view.eye) < m_Tuning.pointBlankMeters ? view.eye : view.muzzle;
+}
+
 void PlayerBot::TrackAim(const View& view, float dt) {
-    const engine::Vec3 to = targetPoint - view.muzzle;
+    const engine::Vec3 to = targetPoint - AimOrigin(view);
     if (glm::length(to) < 1e-3f) return;
     const engine::Vec3 wanted = Turned(glm::normalize(to), aim.Offset());
     const engine::Vec2 error = TurnBetween(view.forward, wanted);
@@ -349,6 +379,11 @@ bool PlayerBot::LineClear(float extraDegrees) const {
     return !senses.HostageNearLine(GetWorld(), view.muzzle, view.forward, senses.SpreadDegrees() + m_Tuning.hostageMarginDegrees + extraDegrees);
 }
 
+bool PlayerBot::CrosshairOnTarget() const {
+    const UnderCrosshair under = senses.Crosshair(GetWorld());
+    return under.part && !under.hostage && under.part->GetCharacter() == target.Get();
+}
+
 bool PlayerBot::CanFireAt(const View&) const {
     // Without cover to leave, a press of the lowered gun shoots at once.
     const bool inCoverSpot = cover && (cover->IsCrouchingEnabled() || cover->IsLeftLeanEnabled() || cover->IsRightLeanEnabled());
@@ -360,10 +395,17 @@ bool PlayerBot::CanFireAt(const View&) const {
 void PlayerBot::Fire(float dt) {
     pullPause -= dt;
     const View view = senses.Look();
-    const engine::Vec3 to = targetPoint - view.muzzle;
+    const engine::Vec3 to = targetPoint - AimOrigin(view);
     const float off = glm::length(to) > 1e-3f ? Length(TurnBetween(view.forward, glm::normalize(to))) : 180.0f;
-    const bool aimed = targetVisible && off <= std::max(m_Tuning.fireConeDegrees, targetPartDegrees);
+    // On target: the sights near the aimed part, or the crosshair on the bandit anyway.
+    const bool aimed = targetVisible && (off <= std::max(m_Tuning.fireConeDegrees, targetPartDegrees) || CrosshairOnTarget());
     const bool onTarget = aimed && CanFireAt(view);
+    // Sights that settled off the bandit are set again, as a person corrects a steady miss.
+    offTargetFor = aimed ? 0.0f : offTargetFor + dt;
+    if (offTargetFor > m_Tuning.correctAfterSeconds && aim.ReactionLeft() <= 0.0f) {
+        aim.NextWobble();
+        offTargetFor = 0.0f;
+    }
     // Sights on the bandit but the crosshair on something else (an edge of cover): aim again a little
     // differently, and after a while try another bandit.
     const float wasBlocked = blockedFor;

@@ -38,8 +38,8 @@ struct BotTuning {
     float turnShare = 0.22f;          // share of the aim error the look closes each frame
     float maxTurnDegreesPerSecond = 300.0f;
     float headShare = 0.4f;           // of the targets, aimed at the head when it shows
-    float fireConeDegrees = 1.2f;
-    float hostageMarginDegrees = 0.05f; // beyond the spread, kept clear of hostages around the line of fire     // at least; widened to the body part's size on the screen
+    float fireConeDegrees = 1.2f;     // at least; widened to the body part's size on the screen
+    float hostageMarginDegrees = 0.05f; // beyond the spread, kept clear of hostages around the line of fire
     float pullPauseMin = 0.14f;       // between trigger pulls of a semi-automatic weapon
     float pullPauseMax = 0.26f;
     int shotsPerPeekMin = 3;
@@ -52,7 +52,10 @@ struct BotTuning {
     float sweepDegreesPerSecond = 45.0f;
     float sweepHalfWidthDegrees = 40.0f;
     float reloadInCoverBelow = 0.4f;  // share of the magazine under which a rest in cover reloads
-    float stuckSeconds = 1.5f;        // a target the view cannot reach is given up for a while
+    float correctAfterSeconds = 0.4f; // sights held off the bandit this long are set again
+    float stuckSeconds = 1.5f;
+    float closeThreatMeters = 7.0f;   // a bandit this near is shot first
+    float pointBlankMeters = 1.8f;    // nearer than this the eye, not the muzzle, lines up the shot        // a target the view cannot reach is given up for a while
     float switchAfterSeconds = 1.5f;  // an empty weapon that does not reload this long is changed
 };
 
@@ -84,11 +87,13 @@ private:
     bool Attach();
     void LetGo();
     void TrackAim(const View& view, float dt);
+    engine::Vec3 AimOrigin(const View& view) const;
     void Search(const View& view, float dt);
     void TurnBy(engine::Vec2 error, float dt);
     void StartPeek(bool press);
     void EndPeek();
     bool CanFireAt(const View& view) const;
+    bool CrosshairOnTarget() const;
     // The muzzle's line meets the target first and no hostage lies within the spread (and `extra`).
     bool LineClear(float extraDegrees) const;
     void Fire(float dt);
@@ -130,6 +135,7 @@ private:
     float noTargetTime = 0.0f;
     float pullPause = 0.0f;
     float blockedFor = 0.0f;
+    float offTargetFor = 0.0f;
     bool pressNextFrame = false;
     bool releaseFireNextFrame = false;
     float emptyFor = 0.0f;

@@ -102,7 +102,8 @@ TEST(CommandLine, AnObjectivePastItsTargetShowsTheTarget) {
     const nlohmann::json report = nlohmann::json::parse(in);
     int past = 0;
     for (const auto& objective : report["mission"]["objectives"]) {
-        const int progress = objective.value("progress", 0), target = objective.value("target", 0);
+        // The accuracy challenge keeps its progress at the target and the bot's accuracy beside it.
+        const int progress = objective.value("accuracy", objective.value("progress", 0)), target = objective.value("target", 0);
         if (progress <= target || !objective.contains("text")) continue;
         ++past;
         const std::string line = "objective \"" + objective["text"].get<std::string>() + "\": ";

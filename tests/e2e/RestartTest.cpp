@@ -25,6 +25,7 @@ nlohmann::json Autoplay(const std::filesystem::path& dataDir, const std::string&
     engine::Engine engine(config);
     engine::RunOptions options;
     options.autoplay = true;
+    options.seed = config.seed;  // as `--seed 3` seeds the bot too
     options.frames = 60 * 120;
     game->Install(engine, options);
     engine::RunSummary summary = engine::RunHeadless(engine, *game, options);

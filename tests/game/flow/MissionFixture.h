@@ -9,6 +9,7 @@
 #include "game/characters/Character.h"
 #include "game/characters/Health.h"
 #include "game/flow/LevelController.h"
+#include "game/flow/LevelManager.h"
 #include "game/flow/Room.h"
 #include "tests/support/StandInPlayer.h"
 
@@ -44,7 +45,11 @@ protected:
     }
 
     // The scene with its own player, for runs the bot plays.
-    engine::Scene& LoadWithItsPlayer(const std::string& scene = "Mission_01") { return h.LoadScene(scene); }
+    // The level list is up first: the player's loadout is the current level's weapon classes.
+    engine::Scene& LoadWithItsPlayer(const std::string& scene = "Mission_01") {
+        h.Assets().Get<Dorvane::LevelManager>("LevelManager");
+        return h.LoadScene(scene);
+    }
 
     LevelController& Controller() { return *LevelController::Instance(); }
 
