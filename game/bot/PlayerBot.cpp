@@ -130,6 +130,15 @@ void PlayerBot::Update() {
         return;
     }
 
+    // A cleared room: the gun goes down and the view comes back level for the run on, as a player looks
+    // up from the last bandit.
+    if (const Environment::Room* room = Environment::Room::CurrentRoom(); room && room->IsCompleted()) {
+        LetGo();
+        const float pitchBack = -std::asin(std::clamp(view.forward.y, -1.0f, 1.0f)) * kRad;
+        TurnBy(engine::Vec2(0.0f, pitchBack), dt);
+        hands.EndFrame();
+        return;
+    }
     if (m_HoldFire) {
         HoldFireOnly();
         hands.EndFrame();
