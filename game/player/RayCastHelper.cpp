@@ -10,7 +10,8 @@ bool RayCastHelper::RayShoot(engine::RaycastHit& hit) const {
     engine::World* world = engine::World::CurrentOrNull();
     engine::PhysicsWorld* physics = world ? engine::PhysicsWorld::Of(*world) : nullptr;
     if (!physics) return false;
-    if (auto found = physics->RaycastSingle(_firePoint, _fireDirection, _maxDistance, _layerMask)) {
+    // What a bullet would strike: it passes through trigger volumes.
+    if (auto found = physics->RaycastSingle(_firePoint, _fireDirection, _maxDistance, _layerMask, engine::QueryTriggers::Ignore)) {
         hit = *found;
         return true;
     }

@@ -16,8 +16,8 @@ public:
         _firePoint = point;
         _fireDirection = direction;
     }
-    // True with the nearest hit within the distance on the mask; false with an empty hit otherwise
-    // (also without a physics world).
+    // True with the nearest hit within the distance on the mask, trigger volumes passed through; false
+    // with an empty hit otherwise (also without a physics world).
     bool RayShoot(engine::RaycastHit& hit) const;
 
 private:

@@ -275,7 +275,8 @@ void Weapon::Fire(float spreadMultiplier) {
         engine::Vec3 hitNormal = -direction;
         Dorvane::Characters::DamageReceiver* receiver = nullptr;
         if (physics) {
-            if (auto hit = physics->RaycastSingle(camera.Position(), direction, 100.0f, m_BulletMask)) {
+            // The bullet flies through trigger volumes (a room's entry): so does the ray that foretells its hit.
+            if (auto hit = physics->RaycastSingle(camera.Position(), direction, 100.0f, m_BulletMask, engine::QueryTriggers::Ignore)) {
                 hitPoint = hit->point;
                 hitNormal = hit->normal;
                 engine::SceneObject* struck = hit->rigidbody ? &hit->rigidbody->GetObject() : hit->object;

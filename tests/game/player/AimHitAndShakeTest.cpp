@@ -94,6 +94,12 @@ TEST_F(AimHit, TheMuzzlesRayDecidesWhatTheCrosshairSelects) {
     EXPECT_EQ(Dorvane::IAimHitSelector::Current(), selector) << "the crosshair and the outline read it";
     EXPECT_EQ(selector->HitObject(), target);
 
+    // A trigger volume in between is no cover: bullets fly through it.
+    engine::SceneObject& entry = Box("Entry", aim - engine::Vec3(0.0f, 0.0f, 6.0f), {4.0f, 4.0f, 0.5f});
+    entry.GetComponent<engine::BoxCollider>()->SetIsTrigger(true);
+    h->Step(2);
+    EXPECT_EQ(selector->HitObject(), target);
+
     // Cover close to the muzzle, on its line to the aim point but clear of the camera's line of sight.
     engine::SceneObject& cover = Box("Cover", muzzle + (aim - muzzle) * 0.3f, {0.12f, 0.12f, 0.12f});
     h->Step(2);

@@ -6,6 +6,7 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/testing/Harness.h"
@@ -242,6 +243,14 @@ TEST_F(KillCamera, TheWeaponsShotAtTheLastBanditRunsItOnceAndTheViewStaysOnIt) {
     const engine::Vec3 eye = aim + last.GetTransform().Forward() * 4.0f;
     sight.GetTransform().SetPositionAndRotation(eye, engine::math::LookRotation(aim - eye));
     weapon->SetPlayerCamera(&sight);
+    // A trigger volume (like a room's entry) across the line of fire: the bullet flies through it.
+    engine::SceneObject& entry = h.GetWorld().CreateObject("Entry");
+    entry.GetTransform().SetPosition((aim + eye) * 0.5f);
+    auto* volume = entry.AddComponent<engine::BoxCollider>();
+    volume->SetSize({3.0f, 3.0f, 0.5f});
+    volume->SetIsTrigger(true);
+    entry.GetTransform().SetRotation(engine::math::LookRotation(aim - eye));
+    h.Step();
 
     weapon->Fire(1.0f);
     ASSERT_TRUE(camera->IsActive()) << "the lethal shot on the last bandit went to the kill camera";
