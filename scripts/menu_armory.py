@@ -406,7 +406,8 @@ def tutorial():
 
 def auto_tabs():
     return {"name": "Auto Tabs", "components": [
-        {"$type": "AutoShowPanel", "m_BottomBarUI": "bottomBar", "m_BottomBarItemArmory": "armoryTab", "m_StartContractUI": "contract",
+        {"$type": "AutoShowPanel", "m_BottomBarUI": "bottomBar", "m_BottomBarItemArmory": "armoryTab", "m_BottomBarCharacters": "charactersTab",
+         "m_StartContractUI": "contract",
          "m_ArmoryTutorial": "armoryTutorial", "m_Delay": 0.6,
          "m_Data": [{"m_LevelNo": n, "m_PanelType": "WeaponShop"} for n in AUTO_OPEN_ARMORY_AT]}]}
 

@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/ui/AutoShowReward.h"
+#include "game/ui/RegisterUiTypes.h"
 #include "game/ui/characters/CardsProgressBar.h"
 
 namespace characters_test {
@@ -69,6 +70,20 @@ TEST_F(Carousel, AJustGrantedCharacterShowsFirstUntilTheCarouselMoves) {
     h->StepSeconds(0.5);
     OpenCharacters();
     EXPECT_EQ(OnShow(), &Character("Officer_Reyes")) << "back to the equipped character";
+}
+
+TEST_F(Carousel, ACharacterUnlockedByItsCardsOpensTheScreenByItselfOnThatCharacter) {
+    Dorvane::InstallRewardRecorder();  // as the game does at start-up
+    Dorvane::Characters::PlayerData& okafor = Character("Officer_Okafor");
+    okafor.AddCards(okafor.TotalCardsNeededToUnlock, "test");
+    ASSERT_TRUE(okafor.Unlocked());
+    ASSERT_EQ(Dorvane::Reward::AutoShowReward::PlayerData(), &okafor) << "the grant is pending for the menu";
+    // Past the armory tutorial's mission (the menu leaves pending rewards alone there) and the contract.
+    ASSERT_TRUE(BootMenu({{"TotalLevelCompletedKey", 6}, {"contract_accepted", 1}}));
+    h->StepSeconds(1.0);
+    EXPECT_TRUE(Screen().IsVisible()) << "the menu opened the characters tab";
+    EXPECT_EQ(OnShow(), &okafor);
+    EXPECT_TRUE(Shown(Screen().m_PlayerCharacterUIButtons->m_SelectButtons.Get())) << "now it can be selected";
 }
 
 TEST_F(Carousel, EachCharacterShowsTheButtonsItsStateCallsFor) {
