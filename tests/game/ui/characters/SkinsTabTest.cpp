@@ -7,6 +7,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "game/ui/characters/NotificationBadges.h"
 
 namespace characters_test {
 namespace {
@@ -133,6 +134,61 @@ TEST_F(Skins, TheTabButtonComesBackWhenTheTabClosesOrTheCarouselMoves) {
     OpenTab();
     EXPECT_EQ(SkinTab().ListedCharacter(), &Character("Officer_Vance")) << "the tab lists the character in view";
     EXPECT_EQ(CellOf("Vance_PatrolUniform").PlayerData.Get(), &Character("Officer_Vance"));
+}
+
+}  // namespace
+}  // namespace characters_test
+
+namespace characters_test {
+namespace {
+
+using Dorvane::Notification::NotificationBadgeCharacters;
+using Dorvane::Notification::NotificationBadgeSkinTabButton;
+
+class SkinBadges : public CharactersScene {
+protected:
+    void SetUp() override {
+        for (const char* skin : {"Reyes_PatrolUniform", "Reyes_TacticalUniform", "Okafor_RiotUniform", "Vance_UndercoverUniform"})
+            Skin(skin).SetSkinAsNew(false);
+        Skin("Reyes_TacticalUniform").SetSkinAsNew(true);
+        Skin("Reyes_TacticalUniform").SetUnlocked(true);
+        Skin("Vance_UndercoverUniform").SetSkinAsNew(true);
+        Character("Officer_Vance").SetUnlocked(true);
+        ASSERT_TRUE(BootMenu());
+        OpenCharacters();
+    }
+    NotificationBadgeSkinTabButton& TabBadge() { return *SkinTabButton().GetObject().GetComponent<NotificationBadgeSkinTabButton>(); }
+    NotificationBadgeCharacters& BarBadge() { return Find<NotificationBadgeCharacters>(); }
+};
+
+TEST_F(SkinBadges, TheSkinsButtonCountsTheCharacterOnShowAndTheTabBarEveryCharacter) {
+    EXPECT_EQ(BarBadge().NumberOfNotification(), 2);
+    EXPECT_EQ(TabBadge().Character(), &Character("Officer_Reyes"));
+    EXPECT_EQ(TabBadge().NumberOfNotification(), 1);
+    ShowCharacter("Officer_Vance");
+    EXPECT_EQ(TabBadge().Character(), &Character("Officer_Vance")) << "the badge follows the carousel";
+    Skin("Reyes_TacticalUniform").SetSkinAsNew(false);
+    EXPECT_EQ(TabBadge().NumberOfNotification(), 1) << "a character no longer on show does not change it";
+    EXPECT_EQ(BarBadge().NumberOfNotification(), 1);
+}
+
+TEST_F(SkinBadges, TappingANewSkinClearsItsCellTheSkinsButtonAndTheTabBar) {
+    SkinTabButton().m_Button->Press();
+    h->Step();
+    for (auto& cell : SkinTab().m_SkinSelectionItems)
+        if (cell->PlayerSkin.Get() == &Skin("Reyes_TacticalUniform")) {
+            auto* badge = cell->GetObject().GetComponent<Dorvane::Notification::NotificationBadgeSkinButton>();
+            ASSERT_NE(badge, nullptr);
+            EXPECT_EQ(badge->NumberOfNotification(), 1);
+            cell->Button->Press();
+            h->Step();
+            EXPECT_EQ(badge->NumberOfNotification(), 0);
+        }
+    EXPECT_FALSE(Skin("Reyes_TacticalUniform").IsNew());
+    SkinTab().m_Close->Press();
+    h->Step();
+    EXPECT_EQ(TabBadge().NumberOfNotification(), 0) << "the skins button, back when the tab closes, recounts";
+    EXPECT_EQ(BarBadge().NumberOfNotification(), 1);
 }
 
 }  // namespace
