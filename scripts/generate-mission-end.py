@@ -4,6 +4,9 @@
 report, cash and star counters, reward roulette, Next), the chest reward screens for ordinary and bonus
 levels, the new-weapon offer and the mission-failed screen. Also writes the chest sprite.
 
+Also writes the chest's animator controller (content/assets/animators/RewardChest.json), whose states' events
+call the chest's particle hooks by name.
+
 Positions are in the 1080x1920 portrait reference space of the canvas scaler. Run it after changing the layout:
     scripts/generate-mission-end.py
 """
@@ -46,6 +49,40 @@ def write_sprites(root):
             return (90, 50, 24, 255)
         return (150, 88, 42, 255)
     write_png(os.path.join(root, "content", "sprites", "mission", "chest.png"), n, chest)
+
+
+def chest_controller():
+    """Locked until "Unlocked"; "Open" bursts it open; each "GiveNextReward" sparks once more."""
+    def event(name, at):
+        return {"m_FunctionName": name, "m_NormalizedTime": at}
+    def on(trigger, source, target):
+        return {"m_From": source, "m_To": target, "m_Conditions": [{"m_Parameter": trigger, "m_Mode": "If"}], "m_Duration": 0.0,
+                "m_CanTransitionToSelf": True}
+    def after(source, target):
+        return {"m_From": source, "m_To": target, "m_HasExitTime": True, "m_ExitTime": 1.0, "m_Duration": 0.0}
+    return {
+        "$type": "AnimatorController",
+        "$comment": "written by scripts/generate-mission-end.py: the reward chest; its events call RewardBoxParticleHandler",
+        "m_Name": "RewardChest",
+        "m_Parameters": [{"m_Name": t, "m_Type": "Trigger"} for t in ("Unlocked", "Open", "GiveNextReward")],
+        "m_Layers": [{
+            "m_Name": "Base",
+            "m_DefaultState": "Locked",
+            "m_States": [
+                {"m_Name": "Locked", "m_Length": 1.0, "m_Loop": True},
+                {"m_Name": "Unlocked", "m_Length": 0.6, "m_Events": [event("PlayRignParticle", 0.2), event("PlayRayParticle", 0.6)]},
+                {"m_Name": "Ready", "m_Length": 1.0, "m_Loop": True},
+                {"m_Name": "Open", "m_Length": 1.4, "m_Events": [event("PlayImpactParicle", 0.05), event("PlayCloudCircle", 0.25),
+                                                                  event("PlaySwirl", 0.4), event("PlayBigSpark", 0.7)]},
+                {"m_Name": "Opened", "m_Length": 1.0, "m_Loop": True},
+                {"m_Name": "Give Next Reward", "m_Length": 0.4, "m_Events": [event("PlaySpark", 0.25)]},
+            ],
+            "m_Transitions": [on("Unlocked", "Locked", "Unlocked"), after("Unlocked", "Ready"), on("Open", "Ready", "Open"),
+                              on("Open", "Unlocked", "Open"),
+                              on("GiveNextReward", "Opened", "Give Next Reward"), on("GiveNextReward", "Give Next Reward", "Give Next Reward"),
+                              after("Open", "Opened"), after("Give Next Reward", "Opened")],
+        }],
+    }
 
 
 def stretch(inset=(0, 0, 0, 0)):
@@ -281,8 +318,14 @@ def chest_screen(name, p, placement, caption):
     bar = obj("Progress", [rect((0.5, 0.5), pos=(0, -130), size=(800, 70)), image("#00000080"), {"$type": "RectMask2D"}],
               [obj("Fill", [stretch(), image(ACCENT, m_FillMethod="Horizontal", m_FillAmount=0.0)], id=p + "Fill"),
                obj("Shine", [rect(pos=(-460, 0), size=(60, 90)), image("#FFFFFF90")], id=p + "Shine")], id=p + "Bar")
-    chest = obj("Chest Holder", [rect((0.5, 0.5), pos=(0, 150), size=(480, 480))],
-                [obj("Chest", [rect(size=(420, 420)), image(WHITE, m_Sprite="mission/chest")], id=p + "Chest")], id=p + "Holder")
+    bursts = ["ImpactParticle", "RayParticle", "RingParticle", "CloudCircle", "Swirl", "Spark", "BigSpark"]
+    particles = [obj(b, [rect(size=(10, 10)), {"$type": "ParticleSystem", "m_PlayOnAwake": False, "m_BurstCount": 16}], id=p + b) for b in bursts]
+    handler = {"$type": "RewardBoxParticleHandler"}
+    handler.update({"m_" + b: p + b for b in bursts})
+    chest = obj("Chest Holder", [rect((0.5, 0.5), pos=(0, 330), size=(480, 480))],
+                [obj("Chest", [rect(size=(420, 420)), image(WHITE, m_Sprite="mission/chest"),
+                               {"$type": "Animator", "$id": p + "Animator", "m_Controller": "RewardChest"}, handler],
+                     particles, id=p + "Chest")], id=p + "Holder")
     top = obj("Top Bar", [rect((0.5, 1), pos=(0, 300), size=(1080, 160), pivot=(0.5, 1)), image(DARK)],
               [obj("Cash", [rect((0.5, 0.5), pos=(-220, 0), size=(90, 90)), image(WHITE, m_Sprite="menu/cash")], id=p + "BarCash"),
                obj("Stars", [rect((0.5, 0.5), pos=(220, 0), size=(90, 90)), image(WHITE, m_Sprite="menu/star")], id=p + "BarStar")],
@@ -306,7 +349,7 @@ def chest_screen(name, p, placement, caption):
         top, bottom,
     ]
     component = {"$type": "RewardUI", "$id": p + "Reward", "m_ChestConfiguration": "Chest_Default",
-                 "m_CurrentRewardBox": {"m_RewardBoxModel": p + "Chest"}, "m_AdIds": placement, "m_ShowProgress": True,
+                 "m_CurrentRewardBox": {"m_RewardBoxModel": p + "Chest", "m_Animator": p + "Animator"}, "m_AdIds": placement, "m_ShowProgress": True,
                  "m_ProgressDuration": 0.6, "m_HideDelayAfterProgress": 0.6, "m_FillMask": p + "Fill", "m_ShineImage": p + "Shine",
                  "m_ProgressionBar": p + "Bar", "m_SkipButton": p + "Skip", "m_ContinueButton": p + "Continue", "m_ClaimButton": p + "Claim",
                  "m_NoThanksButton": p + "NoThanks", "m_RewardProgressionText": p + "Caption", "m_RewardBoxHolder": p + "Holder",
@@ -383,7 +426,8 @@ def preview_scene():
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     write_sprites(root)
-    for path, data in ((("templates", "ui", "MissionEndScreens.json"), screens()), (("scenes", "MissionEnd.scene.json"), preview_scene())):
+    for path, data in ((("templates", "ui", "MissionEndScreens.json"), screens()), (("scenes", "MissionEnd.scene.json"), preview_scene()),
+                       (("assets", "animators", "RewardChest.json"), chest_controller())):
         with open(os.path.join(root, "content", *path), "w") as f:
             json.dump(data, f, indent=1)
             f.write("\n")

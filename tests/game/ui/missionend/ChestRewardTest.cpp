@@ -2,6 +2,8 @@
 // that succeeds, one that fails, a double tap), the cards one by one and on the grid, and the hand-off.
 #include "MissionEndFixture.h"
 
+#include "engine/anim/Animator.h"
+#include "engine/fx/ParticleSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ui/UnlockNewWeaponUI.h"
@@ -163,6 +165,26 @@ TEST_F(ChestReward, CardsOneByOneThenTheGridAndTheHandOff) {
     EXPECT_FALSE(chest->m_ContinueButton->GetObject().ActiveSelf());
     h->StepSeconds(0.2 + 0.2 * static_cast<double>(items) + 1.2 + 0.4);
     EXPECT_FALSE(chest->IsVisible() && !chest->IsAnimating()) << "the screen steps aside for the new-weapon offer";
+}
+
+TEST_F(ChestReward, TheChestModelUnlocksOpensAndSparksItsParticlesByName) {
+    Open(3);
+    engine::Animator* chestModel = chest->m_CurrentRewardBox.m_Animator.Get();
+    ASSERT_NE(chestModel, nullptr);
+    EXPECT_FALSE(chestModel->Enabled()) << "still until the bar is full";
+    ToTheOffer();
+    EXPECT_TRUE(chestModel->Enabled());
+    EXPECT_TRUE(chestModel->GetCurrentStateInfo(0).IsName("Ready"));
+    auto* particles = chestModel->GetObject().GetComponent<Dorvane::UI::RewardBoxParticleHandler>();
+    ASSERT_NE(particles, nullptr);
+    EXPECT_TRUE(particles->m_RingParticle->IsPlaying()) << "the unlock's event played its ring";
+    chest->m_ClaimButton->ChangeCategory(Dorvane::Ads::AdCategory::None);
+    Press(*chest->m_ClaimButton);
+    h->StepSeconds(0.35);
+    EXPECT_TRUE(chestModel->GetCurrentStateInfo(0).IsName("Open"));
+    h->StepSeconds(1.0);
+    EXPECT_TRUE(particles->m_BigSpark->IsPlaying());
+    EXPECT_LT(chestModel->GetTransform().LocalPosition().y, -180.0f) << "the chest drops as it opens";
 }
 
 TEST_F(ChestReward, ACardTitleCountsDownToZero) {

@@ -5,6 +5,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "game/ui/menu/LevelProgressItem.h"
 #include "game/ui/menu/LevelProgressionMap.h"
+#include "game/ui/missionend/LevelCompleteUI.h"
 #include "game/ui/missionend/VictoryPrompt.h"
 
 #include <map>
@@ -135,6 +136,27 @@ TEST_F(MissionCompleteSequence, ReplayPlaysTheMissionThatWasWon) {
     h->StepSeconds(5.0);
     EXPECT_EQ(levels->CurrentLevelNumber(), 3) << "the won mission, not the one after it";
     EXPECT_FALSE(chest->IsVisible()) << "a replay opens no chest";
+}
+
+TEST_F(MissionCompleteSequence, TheSlidingBannerAndTheNextSceneButton) {
+    Play(3, true);
+    auto& banner = Panel<Dorvane::UI::LevelCompleteUI>("Level Complete");
+    engine::SceneObject& prompt = Make("Banner", Content(banner));
+    banner.m_VictoryPrompt.Reset(prompt.AddComponent<engine::CanvasGroup>());
+    banner.m_VictoryPromptDuration = 2.0f;
+    Begin();
+    h->Step();
+    levels->LevelCompleted(Dorvane::Data::WeaponClass::Pistol);
+    auto* rect = prompt.GetComponent<engine::RectTransform>();
+    EXPECT_FLOAT_EQ(rect->AnchoredPosition().x, -700.0f);
+    EXPECT_FLOAT_EQ(banner.m_VictoryPrompt->Alpha(), 0.0f);
+    h->StepSeconds(2.05);
+    EXPECT_FLOAT_EQ(rect->AnchoredPosition().x, 700.0f);
+    EXPECT_FLOAT_EQ(banner.m_VictoryPrompt->Alpha(), 1.0f);
+
+    using Dorvane::UI::NextButton;
+    EXPECT_EQ(NextButton::NextBuildIndex(13, 14), 0) << "the last scene wraps to the first";
+    EXPECT_EQ(NextButton::NextBuildIndex(2, 14), 3);
 }
 
 }  // namespace
