@@ -1,5 +1,5 @@
 // The whole game loop, played headless on the shipped content: boot, the main menu's Play, the mission
-// played out, then the mission-end screens with their buttons tapped through the interface's pointer
+// played out by the bot, then the mission-end screens with their buttons tapped through the interface's pointer
 // events (a touch at the button's place on a phone-shaped screen), back to the main menu. The won
 // loops go through the report, the roulette and the chest; the lost ones through Retry, Skip and Revive.
 // Last, an app killed (SIGKILL) while the roulette's advertisement runs keeps the mission's payout.
@@ -129,10 +129,11 @@ public:
             << "the mission scene";
         mission = LevelManager::Instance->CurrentLevelNumber();
     }
-    // The mission's own player plays it out under the kill-all stand-in's aim.
+    // The bot plays the mission's own player through its controls, as the headless runs do.
     void WinTheMission() {
         SceneObject& holder = World().CreateObject("KillAllScript", nullptr, &World().PersistentScene());
         auto* script = holder.AddComponent<Dorvane::Scripted::KillAllScript>();
+        script->m_Seed = 3;
         ASSERT_TRUE(RunUntil([&] { return script->Finished(); }, 240.0));
         ASSERT_EQ(script->GetResult(), Dorvane::Scripted::KillAllScript::Result::Completed);
         World().Destroy(holder);
