@@ -46,12 +46,32 @@ void RotateWithMouse::Update() {
     else TrySnapToDefault(false);
 }
 
+namespace {
+
+// The primary pointer: the first finger, or the mouse where no finger stands in for it.
+struct PrimaryPointer {
+    bool pressed = false, released = false, held = false;
+    engine::Vec2 position{0.0f};
+};
+
+PrimaryPointer ReadPrimaryPointer(const engine::InputSystem& input) {
+    for (const engine::Touch& touch : input.Touches())
+        if (touch.fingerId == 0)
+            return {touch.phase == engine::TouchPhase::Began,
+                    touch.phase == engine::TouchPhase::Ended || touch.phase == engine::TouchPhase::Canceled, touch.IsActive(), touch.position};
+    if (input.MouseEmulatesTouch() && !input.GetMouseButtonUp(engine::MouseButton::Left)) return {};
+    return {input.GetMouseButtonDown(engine::MouseButton::Left), input.GetMouseButtonUp(engine::MouseButton::Left),
+            input.GetMouseButton(engine::MouseButton::Left), input.MousePosition()};
+}
+
+}  // namespace
+
 void RotateWithMouse::ProcessInput() {
     engine::InputSystem* input = engine::InputSystem::Of(GetWorld());
     if (!input) return;
-    const engine::Vec2 pointer = input->MousePosition();
-    if (input->GetMouseButtonDown(engine::MouseButton::Left) && m_TouchArea &&
-        KorvaKit::Utilities::Helper::IsTouchingUIElement(m_TouchArea->GetObject(), pointer)) {
+    const PrimaryPointer primary = ReadPrimaryPointer(*input);
+    const engine::Vec2 pointer = primary.position;
+    if (primary.pressed && m_TouchArea && KorvaKit::Utilities::Helper::IsTouchingUIElement(m_TouchArea->GetObject(), pointer)) {
         _dragStarted = true;
         _snapped = !m_SnapToDefault;
         _lastPosition = pointer;
@@ -59,8 +79,8 @@ void RotateWithMouse::ProcessInput() {
         m_SnapAfterTimer.Reset();
         ResetRotation();
     }
-    if (input->GetMouseButtonUp(engine::MouseButton::Left)) _dragStarted = false;
-    if (input->GetMouseButton(engine::MouseButton::Left)) {
+    if (primary.released) _dragStarted = false;
+    if (primary.held) {
         _hasDrag = _dragStarted;
         if (_hasDrag) {
             // A drag to the right lowers the yaw.

@@ -175,6 +175,22 @@ TEST_F(Turning, ADragTurnsTheModelAHundredDegreesPerInchThenItSpringsBack) {
     EXPECT_TRUE(Control().IsSnapped());
 }
 
+TEST_F(Turning, AFingerTurnsTheModelAsTheMouseDoes) {
+    Input().SetScreen(540, 960, 100.0f);
+    h->StepSeconds(0.5);
+    const engine::Vec2 start = TouchCentre();
+    Input().PostTouch(7, engine::TouchPhase::Began, start);
+    h->Step();
+    for (int i = 1; i <= 10; ++i) {
+        Input().PostTouch(7, engine::TouchPhase::Moved, start - engine::Vec2(3.0f * static_cast<float>(i), 0.0f));
+        h->Step();
+    }
+    EXPECT_NEAR(Off(Control().TargetYaw(), Default() + 30.0f), 0.0f, 0.01f) << "a drag to the left raises the yaw";
+    Input().PostTouch(7, engine::TouchPhase::Ended, start - engine::Vec2(30.0f, 0.0f));
+    h->StepSeconds(1.0);
+    EXPECT_NEAR(Off(Yaw(), Default() + 30.0f), 0.0f, 1.0f);
+}
+
 TEST_F(Turning, AScreenThatReportsNoDensityUsesTheConfiguredOne) {
     Input().SetScreen(540, 960, 0.0f);
     h->StepSeconds(0.5);
