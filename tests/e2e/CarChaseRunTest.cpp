@@ -40,6 +40,10 @@ TEST(CarChaseRun, TheBotClearsTheChaseAndTheCompletionIsSaved) {
     EXPECT_EQ(report["errors"], 0);
     EXPECT_EQ(report["mission"]["result"], "completed") << report["mission"].dump(2);
     ASSERT_EQ(report["mission"]["rooms"].size(), 1u) << "the chase is one room";
+    const auto& chase = report["mission"]["rooms"][0];
+    EXPECT_EQ(chase["banditsKilled"], 8) << "both riders of the two first-wave cars and of the two reserves";
+    EXPECT_GE(chase["shots"].get<int>(), 8) << "the bot fired through the player's controls";
+    EXPECT_GE(chase["hits"].get<int>(), 4);
     EXPECT_EQ(report["savedCompletedLevels"], level);
     EXPECT_EQ(report["sceneOrder"].back(), "MainMenu");
 }
