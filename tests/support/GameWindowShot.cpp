@@ -4,7 +4,6 @@
 #include <fstream>
 #include <sstream>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace test_support {
@@ -43,17 +42,6 @@ std::optional<engine::render::ImageData> GameWindowShot::Shoot(const std::string
 
 std::optional<engine::render::ImageData> GameWindowShot::Shoot(const std::string& executable, const std::string& size, int frames,
                                                               std::string& error, const std::string& extraFlags) const {
-    return Run(executable, size, frames, error, extraFlags, false);
-}
-
-std::optional<engine::render::ImageData> GameWindowShot::ShootUnfinishedMission(const std::string& executable, const std::string& size,
-                                                                               int frames, std::string& error,
-                                                                               const std::string& extraFlags) const {
-    return Run(executable, size, frames, error, extraFlags, true);
-}
-
-std::optional<engine::render::ImageData> GameWindowShot::Run(const std::string& executable, const std::string& size, int frames,
-                                                            std::string& error, const std::string& extraFlags, bool unfinishedMission) const {
     const fs::path shot = m_Dir / "shot.png";
     const fs::path log = m_Dir / "log.txt";
     fs::remove(shot);
@@ -63,14 +51,7 @@ std::optional<engine::render::ImageData> GameWindowShot::Run(const std::string& 
                                 " -s '-screen 0 1280x1024x24' '" + executable + "' --content '" + Content().string() + "' --data-dir '" +
                                 DataDir().string() + "' --size " + size + " --screenshot '" + shot.string() + "' --frames " +
                                 std::to_string(frames) + " " + extraFlags + " > '" + log.string() + "' 2>&1";
-    const int status = std::system(command.c_str());
-    // The sanitizers exit with status 1 too: a run they stopped is a failure.
-    const auto sanitizerStopped = [&] {
-        const std::string text = ReadAll(log);
-        return text.find("AddressSanitizer") != std::string::npos || text.find("runtime error:") != std::string::npos;
-    };
-    const bool cutOff = unfinishedMission && WIFEXITED(status) && WEXITSTATUS(status) == 1 && fs::exists(shot) && !sanitizerStopped();
-    if (status != 0 && !cutOff) {
+    if (std::system(command.c_str()) != 0) {
         error = "the game program failed:\n" + ReadAll(log);
         return std::nullopt;
     }

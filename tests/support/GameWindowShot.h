@@ -32,14 +32,8 @@ public:
     // The same with more of the program's flags (for example "--click 40:270,900").
     std::optional<engine::render::ImageData> Shoot(const std::string& executable, const std::string& size, int frames, std::string& error,
                                                const std::string& extraFlags) const;
-    // A mission run cut off by its frame limit exits with status 1 ("the mission did not finish"); this
-    // takes its last frame all the same. Any other failure, or no screenshot, is still an error.
-    std::optional<engine::render::ImageData> ShootUnfinishedMission(const std::string& executable, const std::string& size, int frames,
-                                                                std::string& error, const std::string& extraFlags) const;
 
 private:
-    std::optional<engine::render::ImageData> Run(const std::string& executable, const std::string& size, int frames, std::string& error,
-                                             const std::string& extraFlags, bool unfinishedMission) const;
     std::filesystem::path m_Dir;
 };
 
