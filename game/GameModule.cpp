@@ -133,7 +133,7 @@ public:
         seed = options.seed;
         // A player in the window starts each mission from its start panel; scripted runs start at once.
         MissionStartUI::HoldsMissionStart = !options.headless && !options.autoplay && options.script.empty();
-        // Autoplay: the scripted player plays the next mission the saved progress offers.
+        // Autoplay: the bot plays the next mission the saved progress offers.
         autoplay = options.autoplay;
         if (autoplay && script.empty()) script = kKillAll;
         if (!script.empty() && script != "complete" && script != "fail" && script != kKillAll && script != kHoldFire)

@@ -1,7 +1,7 @@
 #pragma once
 // What the mission flow needs of the player, as narrow interfaces: the player's own components
-// (Player, PlayerHealth, PlayerAssaultController) implement them on the object tagged "Player", and a
-// scripted stand-in does until the player is built. The flow never names the player library.
+// (Player, PlayerHealth, PlayerAssaultController) implement them on the object tagged "Player" (tests
+// that need only a target use a stand-in of their own). The flow never names the player library.
 #include "engine/events/Event.h"
 #include "game/progression/WeaponTypes.h"
 
