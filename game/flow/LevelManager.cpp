@@ -4,6 +4,7 @@
 #include "engine/base/StaticReset.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "game/flow/SaveMigration.h"
 #include "game/flow/SceneLoader.h"
 #include "game/progression/BalancingTableNumber.h"
 #include "game/progression/ProgressionLinks.h"
@@ -79,6 +80,8 @@ void LevelManager::OnDisable() {
 }
 
 void LevelManager::Initialize() {
+    // Saves of the numbering before the tutorial was level 1 are renumbered before anything reads them.
+    SaveMigration::Run(engine::PlayerPrefs::Store());
     const int saved = engine::PlayerPrefs::GetInt(kTotalLevelCompletedKey, 0);
     if (saved < 0) engine::log::Warning("LevelManager: saved {} is {}; read as 0", kTotalLevelCompletedKey, saved);
     _totalLevelCompletes = std::max(saved, 0);

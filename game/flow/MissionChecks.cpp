@@ -40,7 +40,8 @@ void CheckRoom(const Environment::Room& room, const std::string& file, std::vect
         }
     }
     const bool anyBandit = std::any_of(characters.begin(), characters.end(), [](const MissionCharacter* c) { return c->IsBandit(); });
-    if (!anyBandit)
+    // The tutorial's room ends with its practice targets, not its characters.
+    if (!anyBandit && !room.m_TutorialLevel)
         problems.emplace_back(file, path, room.m_GetAllOnAwake ? "m_GetAllOnAwake" : "m_NpcArray",
                               "the room has no bandit: it can never be cleared, so the mission cannot end");
 }

@@ -95,7 +95,7 @@ TEST(CommandLine, APlainRunRunsTheFramesAskedAndSaysNothingBeforeGoingHeadless) 
 
 TEST(CommandLine, AnObjectivePastItsTargetShowsTheTarget) {
     const fs::path dir = Scratch();
-    const Result run = Dorvane(dir, "--headless --play-level 1 --script kill-all --report " + (dir / "report.json").string());
+    const Result run = Dorvane(dir, "--headless --play-level 2 --script kill-all --report " + (dir / "report.json").string());  // mission 1
     ASSERT_EQ(run.status, 0) << run.output;
     // Each objective the bot went past (an accuracy of 80 % of the 60 % asked) shows its target reached.
     std::ifstream in(dir / "report.json");

@@ -8,6 +8,7 @@
 #include "engine/testing/Harness.h"
 #include "game/GameModule.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/SaveMigration.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -82,10 +83,10 @@ TEST(ContentErrorRun, APackTheGameCannotGoOnWithExitsTwoNamingFileAndField) {
         {"no-collection", "assets/levels/LevelManager.json", [](Json& j) { j["LevelCollection"] = nullptr; }, std::nullopt,
          "LevelManager.json: LevelManager.LevelCollection: not set"},
         {"broken-mission", "scenes/missions/Mission_02.scene.json",
-         [](Json& j) { j["objects"][0]["components"][0]["m_StartMissionAfter"] = "soon"; }, 2,
+         [](Json& j) { j["objects"][0]["components"][0]["m_StartMissionAfter"] = "soon"; }, 3,
          "Mission_02.scene.json: Mission 02/LevelController.m_StartMissionAfter: expected a number"},
         {"room-without-bandits", "scenes/missions/Mission_01.scene.json",
-         [](Json& j) { (*FindComponent(j, "Room"))["m_NpcArray"] = Json::array(); }, 1,
+         [](Json& j) { (*FindComponent(j, "Room"))["m_NpcArray"] = Json::array(); }, 2,
          "scenes/missions/Mission_01.scene.json: Room 1.m_NpcArray: the room has no bandit"},
     };
     for (const Case& c : cases) {
@@ -109,6 +110,7 @@ TEST(ContentErrorRun, ASavedCountAboveTheLevelsIsClampedWithAWarning) {
     engine::LogCapture log;
     const GameRun run = RunGame(engine::testing::Harness::ProjectContent(), options, [] {
         engine::PlayerPrefs::SetInt(Dorvane::LevelManager::kTotalLevelCompletedKey, 99);
+        engine::PlayerPrefs::SetInt(Dorvane::SaveMigration::kVersionKey, Dorvane::SaveMigration::kCurrentVersion);
     });
     std::ifstream collectionFile(fs::path(engine::testing::Harness::ProjectContent()) / "assets/levels/LevelCollection.json");
     const int last = static_cast<int>(nlohmann::json::parse(collectionFile)["Levels"].size());

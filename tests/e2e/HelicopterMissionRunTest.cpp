@@ -1,5 +1,5 @@
 // The helicopter missions played end to end by the headless runner, as `dorvane --headless --play-level N
-// --script kill-all` plays them: the ride (mission 9) and the orbit (mission 10) run through their three
+// --script kill-all` plays them: the ride (mission 9, level 10) and the orbit (mission 10, level 11) run through their three
 // rooms to completion and save the count.
 #include "engine/app/CommandLine.h"
 #include "engine/app/HeadlessRunner.h"
@@ -38,6 +38,6 @@ TEST_P(HelicopterMissionRun, ClearsEveryRoomFromTheAirAndSavesTheCount) {
 }
 
 // The ride and the orbit.
-INSTANTIATE_TEST_SUITE_P(Missions, HelicopterMissionRun, ::testing::Values(9, 10));
+INSTANTIATE_TEST_SUITE_P(Missions, HelicopterMissionRun, ::testing::Values(10, 11));
 
 }  // namespace

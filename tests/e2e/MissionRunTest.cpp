@@ -51,10 +51,11 @@ TEST_P(EveryMission, IsClearedByTheBotAndSavesTheCount) {
     EXPECT_EQ(order.back(), "MainMenu");
 }
 
-INSTANTIATE_TEST_SUITE_P(Missions, EveryMission, ::testing::Range(1, 9));
+// Missions 1 to 8: levels 2 to 9, after the tutorial.
+INSTANTIATE_TEST_SUITE_P(Missions, EveryMission, ::testing::Range(2, 10));
 
 TEST(HoldFireRun, TheBanditsShootThePlayerWhoNeverFiresDeadAndTheMissionIsLost) {
-    nlohmann::json report = PlayMission(1, "hold-fire", 60 * 300);
+    nlohmann::json report = PlayMission(2, "hold-fire", 60 * 300);  // mission 1
     ASSERT_EQ(report["exitCode"], 0) << report.dump(2);
     EXPECT_EQ(report["mission"]["result"], "failed") << report["mission"].dump(2);
     EXPECT_EQ(report["mission"]["playerHealth"], 0);

@@ -167,7 +167,7 @@ TEST(AuthoredEnemyFights, ACopiedBanditWithAClonedRagdollLoadsValidatesAndFights
         harnessOptions.contentDir = content;
         engine::testing::Harness harness(harnessOptions);
         engine::RunOptions options;
-        options.playLevel = 1;
+        options.playLevel = 2;  // mission 1
         options.script = "kill-all";
         options.frames = 60 * 120;
         game->Install(harness.GetEngine(), options);

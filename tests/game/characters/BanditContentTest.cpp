@@ -26,7 +26,7 @@ struct WorldCase {
 
 TEST(BanditContent, CountsItselfAndScalesByTheWorldsMultiplier) {
     Dorvane::RegisterGameTypes();
-    const WorldCase cases[] = {{1, "Mission_01", 4, 100}, {5, "Mission_05", 5, 150}};
+    const WorldCase cases[] = {{2, "Mission_01", 4, 100}, {6, "Mission_05", 5, 150}};  // levels after the tutorial
     for (const WorldCase& c : cases) {
         SCOPED_TRACE(c.scene);
         engine::testing::Harness h;

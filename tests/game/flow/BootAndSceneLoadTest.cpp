@@ -112,8 +112,8 @@ TEST(MissionLoad, CoversPreloadsWeaponsLoadsWorldThenMissionAndWaitsForTheHoldCo
         }
     });
 
-    // Mission 2 allows pistols and rifles.
-    ASSERT_TRUE(LevelManager::Instance->PlayLevel(2));
+    // Mission 2 (level 3, after the tutorial) allows pistols and rifles.
+    ASSERT_TRUE(LevelManager::Instance->PlayLevel(3));
     ASSERT_TRUE(run.H().RunUntil([&] { return loader->ProcessCount() == 2; }, 600));
     run.H().Step(30);
     EXPECT_TRUE(SceneTransition::IsSceneTransiting);
@@ -134,7 +134,7 @@ TEST(MissionLoad, CoversPreloadsWeaponsLoadsWorldThenMissionAndWaitsForTheHoldCo
 
     // Mission 3 allows rifles only: the pistol goes, the rifle stays and the wait passes at once.
     Dorvane::Data::WeaponData* rifle = weapons->LoadedWeapons.back();
-    ASSERT_TRUE(LevelManager::Instance->PlayLevel(3));
+    ASSERT_TRUE(LevelManager::Instance->PlayLevel(4));
     ASSERT_TRUE(run.H().RunUntil([&] { return !weapons->LoadedWeapons.empty() && weapons->LoadedWeapons.size() == 1; }, 600));
     EXPECT_TRUE(weapons->AllWeaponsLoadedToMemory);
     EXPECT_EQ(weapons->LoadedWeapons.front(), rifle);
@@ -143,7 +143,7 @@ TEST(MissionLoad, CoversPreloadsWeaponsLoadsWorldThenMissionAndWaitsForTheHoldCo
 
 struct BrokenMission {
     const char* name;
-    const char* missionScene;  // replaces mission 1's scene; "" leaves none
+    const char* missionScene;  // replaces mission 1's scene (level 2); "" leaves none
     const char* weaponModel;   // every weapon's model key
     const char* expectedLast;  // the scene shown at the end
 };
@@ -157,8 +157,8 @@ TEST_P(MissionLoadFaults, NeverLeavesTheScreenCovered) {
     ASSERT_TRUE(run.BootToMenu());
     GiveWeaponsModels(c.weaponModel);
     auto& levels = LevelManager::Instance->LevelCollection->Levels;
-    levels[0].PrimarySceneRef.key = c.missionScene;
-    ASSERT_TRUE(LevelManager::Instance->PlayLevel(1));
+    levels[1].PrimarySceneRef.key = c.missionScene;
+    ASSERT_TRUE(LevelManager::Instance->PlayLevel(2));
     ASSERT_TRUE(run.RunUntilSettled());
     EXPECT_EQ(run.Scenes().back(), c.expectedLast);
     EXPECT_FALSE(SceneTransition::Instance->m_Canvas->GetObject().ActiveSelf());
@@ -176,7 +176,7 @@ TEST(MissionLoad, ASecondRequestDuringALoadIsRefusedAndTheFirstCompletes) {
     engine::LogCapture log;
     GameRun run;
     ASSERT_TRUE(run.BootToMenu());
-    ASSERT_TRUE(LevelManager::Instance->PlayLevel(1));
+    ASSERT_TRUE(LevelManager::Instance->PlayLevel(2));  // mission 1
     run.H().Step(3);
     LevelManager::Instance->LoadMainMenu();
     EXPECT_TRUE(log.Contains("refused", engine::LogLevel::Warning));
@@ -190,18 +190,18 @@ TEST(MissionLoad, ASecondMissionRequestDuringALoadIsRefusedAndTheWinCreditsTheLo
     GameRun run;
     ASSERT_TRUE(run.BootToMenu());
     LevelManager& levels = *LevelManager::Instance;
-    ASSERT_TRUE(levels.PlayLevel(3));
+    ASSERT_TRUE(levels.PlayLevel(4));  // mission 3
     run.H().Step();
-    EXPECT_FALSE(levels.PlayLevel(5));
+    EXPECT_FALSE(levels.PlayLevel(6));
     EXPECT_FALSE(levels.ReplayCurrentLevel());
-    EXPECT_EQ(levels.CurrentLevelNumber(), 3);
-    EXPECT_EQ(levels.CurrentLevelIndex(), 2);
-    EXPECT_EQ(levels.TotalLevelCompleted(), 2);
+    EXPECT_EQ(levels.CurrentLevelNumber(), 4);
+    EXPECT_EQ(levels.CurrentLevelIndex(), 3);
+    EXPECT_EQ(levels.TotalLevelCompleted(), 3);
     ASSERT_TRUE(run.RunUntilSettled());
     EXPECT_EQ(run.Scenes().back(), "Mission_03");
     levels.LevelCompleted(Dorvane::Data::WeaponClass::Rifle);
-    EXPECT_EQ(run.H().GetEngine().Prefs().GetInt(LevelManager::kTotalLevelCompletedKey, -1), 3);
-    EXPECT_EQ(levels.CurrentLevelNumber(), 4);
+    EXPECT_EQ(run.H().GetEngine().Prefs().GetInt(LevelManager::kTotalLevelCompletedKey, -1), 4);
+    EXPECT_EQ(levels.CurrentLevelNumber(), 5);
 }
 
 TEST(MissionLoad, AHoldThatIsNeverReleasedTimesOut) {
@@ -213,7 +213,7 @@ TEST(MissionLoad, AHoldThatIsNeverReleasedTimesOut) {
     loader->Listen(loader->OnSceneLoaded, [loader](const std::string& name) {
         if (name == "Mission_01") loader->IncrementProcessCount();
     });
-    ASSERT_TRUE(LevelManager::Instance->PlayLevel(1));
+    ASSERT_TRUE(LevelManager::Instance->PlayLevel(2));
     ASSERT_TRUE(run.RunUntilSettled());
     EXPECT_TRUE(log.Contains("hold(s) still open", engine::LogLevel::Warning));
     EXPECT_EQ(loader->ProcessCount(), 0);
@@ -231,7 +231,7 @@ TEST(SceneLoad, EverySceneLoadEndsSlowMotionAndLeavesTimeScaleOne) {
     EXPECT_FLOAT_EQ(run.H().GetTime().TimeScale(), 1.0f);
 
     SlowTimeController::SlowTime(0.1f, 1.0f, 5.0f, 1.0f);
-    ASSERT_TRUE(LevelManager::Instance->PlayLevel(1));
+    ASSERT_TRUE(LevelManager::Instance->PlayLevel(2));
     ASSERT_TRUE(run.RunUntilSettled());
     EXPECT_FALSE(SlowTimeController::IsActive);
     EXPECT_FLOAT_EQ(run.H().GetTime().TimeScale(), 1.0f);

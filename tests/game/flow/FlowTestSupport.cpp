@@ -4,6 +4,7 @@
 #include "framework/SceneTransition.h"
 #include "game/GameModule.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/SaveMigration.h"
 #include "game/flow/SceneLoader.h"
 
 namespace flow_test {
@@ -20,16 +21,19 @@ void RegisterTypes() {
 
 std::map<std::string, int> SavedProgress(engine::PreferenceStore& store) {
     std::map<std::string, int> saved;
-    for (const char* key : {Dorvane::LevelManager::kTotalLevelCompletedKey, "analytics_last_level", "analytics_last_room"})
+    for (const char* key : {Dorvane::LevelManager::kTotalLevelCompletedKey, "analytics_last_level", "analytics_last_room",
+                            Dorvane::SaveMigration::kVersionKey})
         if (store.HasKey(key)) saved[key] = store.GetInt(key);
     return saved;
 }
 
-GameRun::GameRun(const std::map<std::string, int>& saved) {
+GameRun::GameRun(const std::map<std::string, int>& saved, SaveOf writer) {
     RegisterTypes();
     engine::ResetAllStatics();
     harness = std::make_unique<engine::testing::Harness>();
     for (const auto& [key, value] : saved) harness->GetEngine().Prefs().SetInt(key, value);
+    if (writer == SaveOf::ThisGame && !saved.empty() && !saved.count(Dorvane::SaveMigration::kVersionKey))
+        harness->GetEngine().Prefs().SetInt(Dorvane::SaveMigration::kVersionKey, Dorvane::SaveMigration::kCurrentVersion);
 }
 
 GameRun::~GameRun() {

@@ -19,8 +19,12 @@ std::map<std::string, int> SavedProgress(engine::PreferenceStore& store);
 
 class GameRun {
 public:
+    // Which game wrote the saved values: this one (they carry its save version unless they give one) or
+    // one from before the tutorial became level 1 (no version).
+    enum class SaveOf { ThisGame, OlderNumbering };
+
     // `saved` is written into the new engine's store before anything loads.
-    explicit GameRun(const std::map<std::string, int>& saved = {});
+    explicit GameRun(const std::map<std::string, int>& saved = {}, SaveOf writer = SaveOf::ThisGame);
     ~GameRun();
 
     engine::testing::Harness& H() { return *harness; }

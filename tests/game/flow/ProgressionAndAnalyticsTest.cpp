@@ -114,17 +114,17 @@ INSTANTIATE_TEST_SUITE_P(, ProgressionAtStart,
 TEST(Worlds, LookupAndEnemyMultipliers) {
     GameRun run;
     LevelManager& levels = Levels(run);
-    // Two worlds of four levels: health 2 and 3, damage 1 and 1.25.
-    EXPECT_EQ(levels.GetWorldMapIndex(3), 0);
-    EXPECT_EQ(levels.GetWorldMapIndex(4), 1);
-    EXPECT_EQ(levels.GetWorldMapIndex(7), 1);
+    // The tutorial and four missions, then four: health 2 and 3, damage 1 and 1.25.
+    EXPECT_EQ(levels.GetWorldMapIndex(4), 0);
+    EXPECT_EQ(levels.GetWorldMapIndex(5), 1);
+    EXPECT_EQ(levels.GetWorldMapIndex(8), 1);
     EXPECT_EQ(levels.GetWorldMapIndex(levels.LevelCount()), 0) << "past the last level";
     EXPECT_EQ(levels.GetWorldMapForLevelIndex(levels.LevelCount()), nullptr);
 
     run.Assets().Get<Dorvane::RemoteConfigValues>("RemoteConfigValues")->EnemyHealthMultiplier = 1.5f;
     levels.SetLevelNumber(2);
     EXPECT_FLOAT_EQ(levels.GetCurrentEnemyHealthMultiplier(), 2.0f) << "the first world is never scaled remotely";
-    levels.SetLevelNumber(6);
+    levels.SetLevelNumber(7);
     EXPECT_FLOAT_EQ(levels.GetCurrentEnemyHealthMultiplier(), 4.5f);
     EXPECT_FLOAT_EQ(levels.GetEnemyHealthMultiplierRelativeToFirstWorld(), 2.25f);
     EXPECT_FLOAT_EQ(levels.GetCurrentEnemyDamageMultiplier(), 1.25f);
@@ -133,7 +133,7 @@ TEST(Worlds, LookupAndEnemyMultipliers) {
     worlds[0].EnemyHealthMultiplier = 0.0f;  // unset: read as 1, never a division by 0
     EXPECT_FLOAT_EQ(levels.GetEnemyHealthMultiplierRelativeToFirstWorld(), 4.5f);
     for (std::size_t k = 2; k < worlds.size(); ++k) worlds[k].LevelCount = 0;
-    worlds[1].LevelCount = 1;  // level 6 now lies beyond every world
+    worlds[1].LevelCount = 1;  // level 7 now lies beyond every world
     EXPECT_FLOAT_EQ(levels.GetCurrentEnemyDamageMultiplier(), 1.0f);
     EXPECT_FLOAT_EQ(levels.GetCurrentEnemyHealthMultiplier(), 1.0f);
 
@@ -182,7 +182,7 @@ TEST(Analytics, LevelStartRoomsAndCompletion) {
     ASSERT_TRUE(run.BootToMenu());
     LevelManager& levels = *LevelManager::Instance;
     run.H().Services().designAnalytics->Clear();
-    levels.SetLevelNumber(3);  // rifles only
+    levels.SetLevelNumber(4);  // mission 3: rifles only
     const std::string rifle = Dorvane::Data::WeaponInventory::Instance->GetEquippedWeaponOfType(WeaponClass::Rifle)->UniqueName;
 
     levels.LevelStarted(WeaponClass::Rifle);
@@ -195,18 +195,18 @@ TEST(Analytics, LevelStartRoomsAndCompletion) {
 
     const std::vector<std::string> events = LevelEvents(run);
     ASSERT_EQ(events.size(), 6u);
-    EXPECT_EQ(events[0].substr(0, events[0].find('=')), "LevelStarted:Level_3:Rifle");
-    EXPECT_EQ(events[1], "EquippedWeapon:Level_3:" + rifle + ":0:0");
-    EXPECT_EQ(events[2], "Started:Level_3:Room_1");
-    EXPECT_EQ(events[3], "Completed:Level_3:Room_1=2");
-    EXPECT_EQ(events[4], "Started:Level_3:Room_2");
-    EXPECT_EQ(events[5], "LevelCompleted:Level_3:Rifle=3");
+    EXPECT_EQ(events[0].substr(0, events[0].find('=')), "LevelStarted:Level_4:Rifle");
+    EXPECT_EQ(events[1], "EquippedWeapon:Level_4:" + rifle + ":0:0");
+    EXPECT_EQ(events[2], "Started:Level_4:Room_1");
+    EXPECT_EQ(events[3], "Completed:Level_4:Room_1=2");
+    EXPECT_EQ(events[4], "Started:Level_4:Room_2");
+    EXPECT_EQ(events[5], "LevelCompleted:Level_4:Rifle=3");
     auto& sdk = *run.H().Services().publisherAnalytics;
     ASSERT_EQ(sdk.Records("levelStarted").size(), 1u);
-    EXPECT_EQ(sdk.Records("levelStarted")[0].fields["level"], 3);
+    EXPECT_EQ(sdk.Records("levelStarted")[0].fields["level"], 4);
     ASSERT_EQ(sdk.Records("levelCompleted").size(), 1u);
     EXPECT_EQ(run.H().GetEngine().Prefs().GetInt(AnalyticsController::LAST_PLAYED_LEVEL_NUMBER), -1);
-    EXPECT_EQ(Saved(run), 3);
+    EXPECT_EQ(Saved(run), 4);
 }
 
 TEST(Analytics, FailureReportsTheRoomThenTheLevelAndResetsTheRoomCount) {

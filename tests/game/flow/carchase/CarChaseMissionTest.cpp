@@ -39,9 +39,14 @@ protected:
         Dorvane::RegisterGameTypes();
         Tessaly::Brackwell::Bootstraper::Initialize(h.GetWorld());
         h.Assets().Get<Dorvane::Data::WeaponInventory>("WeaponInventory");
+        // The chase's own level of the collection (its loadout and world come from it).
         if (auto* levels = h.Assets().Get<Dorvane::LevelManager>("LevelManager")) {
-            levels->SetLevelNumber(11);
-            levels->LevelCollection->Levels.at(10).IsBonusLevel = bonus;
+            auto& all = levels->LevelCollection->Levels;
+            for (std::size_t i = 0; i < all.size(); ++i)
+                if (all[i].PrimarySceneRef.key == "Mission_11") {
+                    all[i].IsBonusLevel = bonus;
+                    levels->SetLevelNumber(all[i].Number);
+                }
         }
         h.LoadScene("Mission_11");
         h.Step();

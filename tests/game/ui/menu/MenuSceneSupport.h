@@ -8,6 +8,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "framework/SceneTransition.h"
 #include "game/flow/LevelCollection.h"
+#include "game/flow/SaveMigration.h"
 #include "game/flow/SceneLoader.h"
 #include "game/ui/menu/BottomBarUI.h"
 #include "game/ui/menu/LevelProgressionMap.h"
@@ -36,6 +37,9 @@ protected:
     bool Boot(const std::map<std::string, int>& saved = {}, const std::map<std::string, std::string>& jobKeys = {},
               std::vector<int> worldSizes = {5, 5}) {
         for (const auto& [key, value] : saved) h->GetEngine().Prefs().SetInt(key, value);
+        // Saves of this game carry its save version (without one they would be renumbered as older saves).
+        if (!saved.empty() && !saved.count(Dorvane::SaveMigration::kVersionKey))
+            h->GetEngine().Prefs().SetInt(Dorvane::SaveMigration::kVersionKey, Dorvane::SaveMigration::kCurrentVersion);
         auto* collection = h->Assets().Get<Dorvane::Controllers::LevelCollection>("LevelCollection");
         std::vector<Dorvane::LevelData> levels = collection->Levels;
         while (levels.size() < 10) {

@@ -21,8 +21,8 @@ protected:
 };
 
 TEST_F(Selector, TwoClassesShowThePistolAndTheRifleAndOnlyATapStoresAndReports) {
-    // Mission 4 allows Pistol then Rifle.
-    ASSERT_TRUE(Boot({{Dorvane::LevelManager::kTotalLevelCompletedKey, 3}}));
+    // Mission 4 (level 5, after the tutorial) allows Pistol then Rifle.
+    ASSERT_TRUE(Boot({{Dorvane::LevelManager::kTotalLevelCompletedKey, 4}}));
     EXPECT_EQ(First().Weapon()->Class, Dorvane::Data::WeaponClass::Pistol);
     ASSERT_TRUE(Second().GetObject().ActiveSelf());
     EXPECT_EQ(Second().Weapon()->Class, Dorvane::Data::WeaponClass::Rifle);
@@ -45,7 +45,7 @@ TEST_F(Selector, TwoClassesShowThePistolAndTheRifleAndOnlyATapStoresAndReports) 
     Second().SelectButton->OnClick.Invoke();
     EXPECT_EQ(Stored(), 1);
     EXPECT_EQ(Clicks(), 1);
-    EXPECT_EQ(DesignEvents("btn_click:WeaponChoice_"), std::vector<std::string>{"btn_click:WeaponChoice_Rifle:Level_4"});
+    EXPECT_EQ(DesignEvents("btn_click:WeaponChoice_"), std::vector<std::string>{"btn_click:WeaponChoice_Rifle:Level_5"});
     EXPECT_TRUE(Second().Selected());
     EXPECT_FALSE(First().Selected());
     EXPECT_FALSE(First().m_SelectedState->ActiveSelf());
@@ -53,8 +53,8 @@ TEST_F(Selector, TwoClassesShowThePistolAndTheRifleAndOnlyATapStoresAndReports) 
 }
 
 TEST_F(Selector, AOneClassMissionShowsOneCentredButton) {
-    // Mission 3 allows the rifle only.
-    ASSERT_TRUE(Boot({{Dorvane::LevelManager::kTotalLevelCompletedKey, 2}, {MainMenuWeaponSelectionButton::kSelectedWeaponClassKey, 1}}));
+    // Mission 3 (level 4) allows the rifle only.
+    ASSERT_TRUE(Boot({{Dorvane::LevelManager::kTotalLevelCompletedKey, 3}, {MainMenuWeaponSelectionButton::kSelectedWeaponClassKey, 1}}));
     EXPECT_FALSE(Second().GetObject().ActiveSelf());
     EXPECT_EQ(First().Weapon()->Class, Dorvane::Data::WeaponClass::Rifle);
     EXPECT_FLOAT_EQ(First().m_Rect->AnchoredPosition().x, 0.0f);

@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "framework/SceneTransition.h"
 #include "game/flow/LevelCollection.h"
+#include "game/flow/SaveMigration.h"
 #include "game/flow/SceneLoader.h"
 #include "game/progression/CurrencyManager.h"
 #include "game/progression/WeaponData.h"
@@ -24,6 +25,7 @@ class MainMenuOffers : public Offers {
 protected:
     bool BootToMenu() {
         Store().SetInt(Dorvane::LevelManager::kTotalLevelCompletedKey, 2);
+        Store().SetInt(Dorvane::SaveMigration::kVersionKey, Dorvane::SaveMigration::kCurrentVersion);
         auto& level = Asset<Dorvane::Controllers::LevelCollection>("LevelCollection").Levels.at(2);
         level.IsBonusLevel = true;
         level.BonusWeaponData = &Asset<Dorvane::Data::WeaponData>("Rifle_Sentinel");
