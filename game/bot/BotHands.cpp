@@ -6,6 +6,10 @@
 
 namespace Dorvane::Bot {
 
+namespace {
+constexpr std::int64_t kTapFinger = 7;
+}  // namespace
+
 void BotHands::Attach(engine::InputSystem* system, engine::PlayerInput* playerControls) {
     if (system == input && playerControls == controls.Get()) return;
     ReleaseAll();
@@ -54,7 +58,23 @@ void BotHands::Tap(const char* action) {
     Write(action, engine::Vec2(1.0f, 0.0f));
 }
 
+void BotHands::TapScreen(engine::Vec2 pixels) {
+    if (!input || touchDown || touchUpNext) return;
+    // A finger id of its own, apart from the mouse stand-in.
+    input->PostTouch(kTapFinger, engine::TouchPhase::Began, pixels);
+    touchAt = pixels;
+    touchDown = true;
+}
+
 void BotHands::EndFrame() {
+    if (touchUpNext && input) {
+        input->PostTouch(kTapFinger, engine::TouchPhase::Ended, touchAt);
+        touchUpNext = false;
+    }
+    if (touchDown) {
+        touchDown = false;
+        touchUpNext = true;
+    }
     if (!releaseNext.empty()) {
         Write(releaseNext.c_str(), engine::Vec2(0.0f));
         releaseNext.clear();

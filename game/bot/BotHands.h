@@ -37,6 +37,10 @@ public:
     // Pressed for one frame.
     void TapReload() { Tap(kReload); }
     void TapWeaponChange() { Tap(kWeaponChange); }
+    // A finger on the screen at `pixels` (origin bottom-left), lifted at the end of the next frame: a
+    // press of the on-screen button there.
+    void TapScreen(engine::Vec2 pixels);
+    bool ScreenTapRunning() const { return touchDown || touchUpNext; }
 
     // Call once a frame after the bot's decisions: ends last frame's taps.
     void EndFrame();
@@ -54,6 +58,9 @@ private:
     engine::Vec2 look{0.0f};
     std::string tapped;       // pressed this frame, released at the end of the next
     std::string releaseNext;  // pressed last frame
+    engine::Vec2 touchAt{0.0f};
+    bool touchDown = false;    // touched this frame
+    bool touchUpNext = false;  // lifted at the end of this frame
 };
 
 }  // namespace Dorvane::Bot

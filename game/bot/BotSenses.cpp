@@ -13,6 +13,12 @@
 #include "game/characters/Health.h"
 #include "game/flow/Room.h"
 #include "game/player/kit/Character.h"
+#include "game/player/kit/TargetScript.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/UIPanel.h"
+#include "game/flow/setpieces/InteractionZones.h"
+#include "game/ui/hud/OnScreenButton.h"
 #include "game/player/kit/Weapon.h"
 #include "game/player/kit/WeaponBehaviour.h"
 #include "game/player/kit/AttachmentBehaviours.h"
@@ -158,6 +164,73 @@ std::vector<SeenBandit> BotSenses::VisibleBandits(engine::World& world) const {
     };
     std::sort(seen.begin(), seen.end(), [&](const SeenBandit& a, const SeenBandit& b) { return score(a) < score(b); });
     return seen;
+}
+
+namespace {
+// A practice target's face: the collider tagged "Target" below it.
+engine::Collider* FaceOf(const Tessaly::Brackwell::Legacy::TargetScript& target) {
+    for (engine::Collider* collider : target.GetObject().GetComponentsInChildren<engine::Collider>())
+        if (collider->GetObject().CompareTag("Target")) return collider;
+    return nullptr;
+}
+}  // namespace
+
+std::vector<SeenPracticeTarget> BotSenses::VisiblePracticeTargets(engine::World& world) const {
+    std::vector<SeenPracticeTarget> seen;
+    if (!kit) return seen;
+    const View view = Look();
+    for (Tessaly::Brackwell::Legacy::TargetScript* target : world.FindObjectsOfType<Tessaly::Brackwell::Legacy::TargetScript>()) {
+        if (!target->IsRaised() || target->isHit()) continue;
+        engine::Collider* face = FaceOf(*target);
+        if (!face || !face->IsActiveAndEnabled()) continue;
+        const engine::Vec3 centre = face->GetBounds().Center();
+        const engine::Vec3 to = centre - view.eye;
+        const float distance = glm::length(to);
+        if (distance < 0.3f || distance > m_SightDistance) continue;
+        const engine::Vec3 direction = to / distance;
+        const float off = std::acos(std::clamp(glm::dot(direction, view.forward), -1.0f, 1.0f)) * kRad;
+        if (off > m_HalfFieldOfView) continue;
+        engine::SceneObject* struck = nullptr;
+        float at = 0.0f;
+        if (!FirstHit(world, view.eye, direction, distance + 0.5f, struck, at) || struck != &face->GetObject()) continue;
+        seen.push_back({target, centre, off});
+    }
+    std::sort(seen.begin(), seen.end(), [](const auto& a, const auto& b) { return a.degreesOff < b.degreesOff; });
+    return seen;
+}
+
+bool BotSenses::LineMeetsTarget(engine::World& world, const Tessaly::Brackwell::Legacy::TargetScript& target) const {
+    const engine::Collider* face = FaceOf(target);
+    const View view = Look();
+    engine::SceneObject* struck = nullptr;
+    float at = 0.0f;
+    return face && FirstHit(world, view.muzzle, view.forward, 100.0f, struck, at) && struck == &face->GetObject();
+}
+
+namespace {
+std::optional<engine::Vec2> CentreOf(const engine::SceneObject& button) {
+    const auto* rect = button.GetComponent<engine::RectTransform>();
+    if (!rect || !button.ActiveInHierarchy()) return std::nullopt;
+    const engine::UiRect area = rect->ScreenRect();
+    return engine::Vec2(area.x + area.width * 0.5f, area.y + area.height * 0.5f);
+}
+}  // namespace
+
+std::optional<engine::Vec2> BotSenses::ZoneButtonToPress(engine::World& world) const {
+    // What the screen shows: a zone's prompt once its show has ended (it takes touches then), or a
+    // zone's active throw button. The player may have walked on past the zone's trigger meanwhile.
+    for (Interactions::ItemPickupInteractionZone* pickup : world.FindObjectsOfType<Interactions::ItemPickupInteractionZone>()) {
+        const engine::Button* button = pickup->m_PickupButton.Get();
+        const KorvaKit::UI::UIPanel* prompt = pickup->m_PickupUI.Get();
+        if (button && prompt && prompt->IsVisible() && button->IsInteractable() && button->IsActiveAndEnabled())
+            if (std::optional<engine::Vec2> centre = CentreOf(button->GetObject())) return centre;
+    }
+    for (Interactions::GrenadeInterationZone* grenade : world.FindObjectsOfType<Interactions::GrenadeInterationZone>()) {
+        const UI::OnScreenButton* button = grenade->m_GrenadeThrowButton.Get();
+        if (button && button->Active())
+            if (std::optional<engine::Vec2> centre = CentreOf(button->GetObject())) return centre;
+    }
+    return std::nullopt;
 }
 
 UnderCrosshair BotSenses::Crosshair(engine::World& world) const {

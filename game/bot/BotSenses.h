@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -15,7 +16,10 @@ class World;
 
 namespace Tessaly::Brackwell {
 class Character;
+namespace Legacy {
+class TargetScript;
 }
+}  // namespace Tessaly::Brackwell
 
 namespace Dorvane::Characters {
 class Character;
@@ -50,6 +54,13 @@ struct SeenBandit {
     float degreesOff = 0.0f;      // of the first, from the crosshair
 };
 
+// A raised practice target of the range whose face a ray from the camera reaches.
+struct SeenPracticeTarget {
+    Tessaly::Brackwell::Legacy::TargetScript* target = nullptr;
+    engine::Vec3 point{0.0f};  // the face's centre
+    float degreesOff = 0.0f;
+};
+
 struct UnderCrosshair {
     Characters::DamageReceiver* part = nullptr;  // a living body's part, or null
     bool hostage = false;                        // the part is a hostage's
@@ -70,6 +81,13 @@ public:
     // Every living bandit with a body part in sight, the current room's first, then the nearest and
     // nearest the crosshair.
     std::vector<SeenBandit> VisibleBandits(engine::World& world) const;
+    // The raised practice targets in sight, nearest the crosshair first.
+    std::vector<SeenPracticeTarget> VisiblePracticeTargets(engine::World& world) const;
+    // Whether a bullet fired now meets this target's face first.
+    bool LineMeetsTarget(engine::World& world, const Tessaly::Brackwell::Legacy::TargetScript& target) const;
+    // The on-screen button of an interaction zone that waits for a press (a shown pick-up prompt, an
+    // active grenade button): its centre in screen pixels, origin bottom-left.
+    std::optional<engine::Vec2> ZoneButtonToPress(engine::World& world) const;
     // What a bullet fired now meets first along its line.
     UnderCrosshair Crosshair(engine::World& world) const;
     // Whether a bullet leaving `from` along `direction` and straying up to `degrees` could meet a living

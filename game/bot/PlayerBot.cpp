@@ -15,6 +15,7 @@
 #include "game/player/PlayerInputListener.h"
 #include "game/player/kit/Character.h"
 #include "game/player/kit/InventoryBehaviour.h"
+#include "game/player/kit/TargetScript.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,6 +77,7 @@ bool PlayerBot::Attach() {
 }
 
 void PlayerBot::LetGo() {
+    rangeTarget.Reset();
     hands.ReleaseAll();
     pressNextFrame = false;
     target.Reset();
@@ -95,6 +97,18 @@ void PlayerBot::Update() {
 
     const LevelController* level = LevelController::Instance();
     const bool over = level && (level->IsMissionFailed() || level->IsMissionComplete());
+    // A stop on the run that waits for a button (a pick-up prompt, the grenade throw): pressed as a
+    // player would, once it shows and a moment after the player has seen it.
+    if (!over) {
+        if (std::optional<engine::Vec2> button = senses.ZoneButtonToPress(world)) {
+            if ((zoneButtonSeenFor += dt) >= m_Tuning.zoneButtonDelay) {
+                hands.TapScreen(*button);
+                zoneButtonSeenFor = 0.0f;
+            }
+        } else {
+            zoneButtonSeenFor = 0.0f;
+        }
+    }
     const bool blocked = listener && listener->InputBlocked();
     if (over || blocked || !kit->EquippedWeapon()) {
         LetGo();
@@ -125,7 +139,7 @@ void PlayerBot::Update() {
         hands.SetLook(engine::Vec2(0.0f));
         lastCommand = engine::Vec2(0.0f);
         pressNextFrame = false;
-        if (target && LineClear(0.0f)) hands.SetFire(true);
+        if ((target && LineClear(0.0f)) || (rangeTarget && senses.LineMeetsTarget(world, *rangeTarget))) hands.SetFire(true);
         hands.EndFrame();
         return;
     }
@@ -149,7 +163,12 @@ void PlayerBot::Update() {
         return;
     }
 
-    ChooseTarget(senses.VisibleBandits(world));
+    const std::vector<SeenBandit> bandits = senses.VisibleBandits(world);
+    if (bandits.empty() && !target && PracticeRange(world, view, dt)) {
+        hands.EndFrame();
+        return;
+    }
+    ChooseTarget(bandits);
     lastSeenAge += dt;
 
     const bool coverSpot = cover && (cover->IsCrouchingEnabled() || cover->IsLeftLeanEnabled() || cover->IsRightLeanEnabled());
@@ -180,6 +199,35 @@ void PlayerBot::Update() {
         if ((shotsThisPeek >= shotsForPeek && !hurry) || phaseTime >= peekFor * (hurry ? 2.0f : 1.0f) || hit) EndPeek();
     }
     hands.EndFrame();
+}
+
+bool PlayerBot::PracticeRange(engine::World& world, const View& view, float dt) {
+    const std::vector<SeenPracticeTarget> seen = senses.VisiblePracticeTargets(world);
+    const SeenPracticeTarget* chosen = nullptr;
+    for (const SeenPracticeTarget& sighting : seen)
+        if (sighting.target == rangeTarget.Get()) chosen = &sighting;
+    if (!chosen && !seen.empty()) chosen = &seen.front();
+    if (!chosen) {
+        rangeTarget.Reset();
+        return false;
+    }
+    if (chosen->target != rangeTarget.Get()) rangeAimedFor = 0.0f;
+    rangeTarget.Reset(chosen->target);
+    const engine::Vec3 to = chosen->point - view.muzzle;
+    if (glm::length(to) > 1e-3f) TurnBy(TurnBetween(view.forward, glm::normalize(to)), dt);
+    // Fire held brings the sights up; the pull (release, then the press next frame) shoots.
+    if (!hands.FireHeld()) {
+        hands.SetFire(true);
+        rangeAimedFor = 0.0f;
+        return true;
+    }
+    rangeAimedFor += dt;
+    if (rangeAimedFor >= m_Tuning.pullPauseMin && senses.LineMeetsTarget(world, *chosen->target)) {
+        hands.SetFire(false);
+        pressNextFrame = true;
+        rangeAimedFor = 0.0f;
+    }
+    return true;
 }
 
 void PlayerBot::ChooseTarget(const std::vector<SeenBandit>& seen) {

@@ -21,7 +21,10 @@
 
 namespace Tessaly::Brackwell {
 class Character;
+namespace Legacy {
+class TargetScript;
 }
+}  // namespace Tessaly::Brackwell
 namespace Dorvane::Characters {
 class Character;
 namespace Behaviours::Player {
@@ -57,6 +60,7 @@ struct BotTuning {
     float closeThreatMeters = 7.0f;   // a bandit this near is shot first
     float pointBlankMeters = 1.8f;    // nearer than this the eye, not the muzzle, lines up the shot        // a target the view cannot reach is given up for a while
     float switchAfterSeconds = 1.5f;  // an empty weapon that does not reload this long is changed
+    float zoneButtonDelay = 0.6f;     // from a zone's button showing to the press
 };
 
 class PlayerBot final : public engine::Component {
@@ -100,6 +104,9 @@ private:
     bool HandleAmmunition(float dt);
     void HoldFireOnly();
     void ChooseTarget(const std::vector<SeenBandit>& seen);
+    // The practice range: with no bandit in sight, a raised target is turned to, aimed at with fire held
+    // and shot with a pull once the line meets its face. False when no target is up.
+    bool PracticeRange(engine::World& world, const View& view, float dt);
 
     AimError aim{1};
     BotSenses senses;
@@ -112,6 +119,9 @@ private:
     engine::Ref<Characters::Behaviours::Player::PlayerInputListener> listener;
 
     engine::Ref<Characters::Character> target;
+    engine::Ref<Tessaly::Brackwell::Legacy::TargetScript> rangeTarget;
+    float rangeAimedFor = 0.0f;
+    float zoneButtonSeenFor = 0.0f;
     engine::Vec3 targetPoint{0.0f};
     float targetPartDegrees = 1.0f;  // the aimed part's half size on the screen
     bool targetVisible = false;

@@ -1,5 +1,7 @@
 #include "game/player/PlayerAssaultController.h"
 
+#include "game/player/ThirdPersonBehaviour.h"
+
 #include "engine/physics/Collider.h"
 #include "engine/tween/Tweens.h"
 #include "game/flow/Room.h"
@@ -10,6 +12,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerInputListener.h"
 #include "game/player/QuaternionClamp.h"
+#include "game/player/ThirdPersonBehaviour.h"
 #include "game/player/kit/CameraLook.h"
 #include "game/player/kit/Character.h"
 #include "game/player/kit/MovementBehaviour.h"
@@ -97,6 +100,11 @@ void PlayerAssaultController::GetReadyForAssault(Environment::Room& room, bool t
     if (takePosition && room.StandingPosition()) {
         TakePosition(room.StandingPosition(), room.InitialLookAtTarget(), RoomClamp(room));
     } else if (LookAtTarget* look = _lookAtTarget.Get()) {
+        // Fought from where the player already stands (the tutorial's booth, a helicopter): no spot comes
+        // near to end the run's third-person view, and the first look, measured on that camera, would
+        // never complete.
+        if (ThirdPersonBehaviour* view = ThirdPersonBehaviour::Instance; view && view->IsShowingThirdPersonCamera())
+            view->HideThirdPersonCamera();
         look->SetTarget(room.InitialLookAtTarget());
         if (!room.InitialLookAtTarget() || look->LookAtComplete()) StartFreeLook();
         else listeners.Listen(look->OnLookAtCompleted, [this] { StartFreeLook(); });

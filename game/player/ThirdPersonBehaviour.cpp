@@ -227,9 +227,6 @@ void ThirdPersonBehaviour::OnPoseComplete() {
 }
 
 void ThirdPersonBehaviour::OnRoomStarted(Environment::Room& room) {
-    // A room fought from where the player already is (a passenger's) brings no spot near: the run's view
-    // ends as the room starts, or the room's first look, measured on this camera, would never complete.
-    if (room.m_NoAssaultPosition) OnPlayerAlmostMovedToTarget();
     if (!room.IsLastRoom() && !room.DontShowTPSAfterCompletion()) Listen(room.OnRoomComplete, [this] { OnRoomCompleted(); });
     for (PlayerChangeCover* change : room.GetObject().GetComponents<PlayerChangeCover>())
         if (change && !change->DontShowTPSAfterCompletion()) Listen(change->OnPlayerChangedCover, [this] { OnPlayerChangedCover(); });

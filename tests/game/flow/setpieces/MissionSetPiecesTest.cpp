@@ -1,7 +1,8 @@
 // The doors and zones of the shipped missions with the real player and bandits: the gate between
 // Mission 2's first rooms opens for the player's run and for nothing in the fight before it, Mission 5's
-// sliding door parts once to its open places, and Mission 6's run stops at the garage door zone, raises the
-// door and goes on into the next room.
+// sliding door parts once to its open places, Mission 6's run stops at the garage door zone, raises the
+// door and goes on into the next room; Mission 4's run stops for the rifle and the grenade that arms room
+// 3's throw, and Mission 7's for a grenade throw.
 #include "engine/assets/AssetSystem.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -10,10 +11,18 @@
 #include "game/GameModule.h"
 #include "game/characters/Character.h"
 #include "game/characters/Health.h"
+#include "game/bot/PlayerBot.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/Room.h"
+#include "game/flow/WeaponLoadHelper.h"
 #include "game/flow/setpieces/Doors.h"
 #include "game/flow/setpieces/InteractionZones.h"
+#include "game/progression/WeaponTypes.h"
+#include "game/ui/hud/OnScreenButton.h"
+#include "game/ui/hud/TouchControls.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/PointerEvents.h"
+#include "framework/UIPanel.h"
 #include "game/flow/setpieces/PlayerInteractionController.h"
 #include "game/player/MoveAlongSpline.h"
 #include "game/player/MoveToTarget.h"
@@ -42,6 +51,16 @@ protected:
         h.Assets().Get<Dorvane::Data::WeaponInventory>("WeaponInventory");
     }
     void Load(const std::string& scene) {
+        // The mission's loadout comes from its level in the collection, as when the menu starts it.
+        auto* levels = h.Assets().Get<Dorvane::LevelManager>("LevelManager");
+        for (const auto& level : levels->AllLevelData())
+            if (level.PrimarySceneRef.key == scene) levels->SetLevelNumber(level.Number);
+        // The level's weapons in memory, as the scene loader has them before a mission.
+        h.Assets().Instantiate("WeaponLoadHelper");
+        auto* weapons = Dorvane::WeaponLoadHelper::Instance;
+        ASSERT_NE(weapons, nullptr);
+        weapons->StartWeaponPreload();
+        ASSERT_TRUE(h.RunUntil([&] { return weapons->IsPreloadFinished(); }, 600));
         h.LoadScene(scene);
         player = Player::Instance();
         ASSERT_NE(player, nullptr);
@@ -132,6 +151,94 @@ TEST_F(MissionSetPieces, Mission6sRunStopsAtTheGarageZoneRaisesTheDoorAndGoesOn)
     EXPECT_TRUE(run->Move()) << "the run goes on";
     ASSERT_TRUE(h.RunUntil([&] { return RoomNamed("Room 2").IsActive(); }, 60 * 20)) << "through the raised door";
     EXPECT_EQ(interactions->StartedCount(), 1);
+}
+
+template <typename T>
+T* ZoneNamed(engine::World& world, const std::string& name) {
+    for (T* zone : world.FindObjectsOfType<T>())
+        if (zone->GetObject().Name() == name) return zone;
+    return nullptr;
+}
+
+TEST_F(MissionSetPieces, Mission4sRunStopsForTheRifleAndTheGrenadeThatArmsRoom3sThrow) {
+    Load("Mission_04");
+    auto* rifle = ZoneNamed<Dorvane::Interactions::GunPickupInteractionZone>(h.GetWorld(), "Rifle Pickup Zone");
+    auto* grenade = ZoneNamed<Dorvane::Interactions::GrenadePickupInteractionZone>(h.GetWorld(), "Grenade Pickup Zone");
+    ASSERT_TRUE(rifle && grenade);
+    auto* throwAction = grenade->m_GrenadeAction.Get();
+    ASSERT_NE(throwAction, nullptr);
+    Clear(RoomNamed("Room 1"));
+
+    ASSERT_TRUE(h.RunUntil([&] { return interactions->CurrentZone() == rifle; }, 60 * 20));
+    EXPECT_TRUE(rifle->m_PickupUI->IsVisible()) << "the prompt shows at the zone";
+    EXPECT_FALSE(run->Move());
+    h.StepSeconds(1.0);
+    EXPECT_FALSE(run->Move()) << "the run waits for the press";
+    rifle->m_PickupButton->Press();
+    h.StepSeconds(0.3);
+    EXPECT_FALSE(rifle->m_Item->ActiveSelf()) << "the rifle flew to the player";
+    ASSERT_TRUE(h.RunUntil([&] { return run->Move(); }, 60 * 3)) << "the run goes on after the pick-up";
+    EXPECT_EQ(player->GetEquippedWeaponClass(), Dorvane::Data::WeaponClass::Rifle) << "switched to the rifle meanwhile";
+    EXPECT_EQ(interactions->CompletedCount(), 1);
+
+    Clear(RoomNamed("Room 2"));
+    ASSERT_TRUE(h.RunUntil([&] { return interactions->CurrentZone() == grenade; }, 60 * 20));
+    h.StepSeconds(0.5);  // the prompt's show
+    grenade->m_PickupButton->Press();
+    ASSERT_TRUE(h.RunUntil([&] { return run->Move(); }, 60 * 4));
+    EXPECT_FALSE(throwAction->m_GrenadeThrowButton->Active()) << "armed for room 3, not shown before it";
+    ASSERT_TRUE(h.RunUntil([&] { return RoomNamed("Room 3").IsActive(); }, 60 * 20));
+    h.Step(2);
+    EXPECT_TRUE(throwAction->m_GrenadeThrowButton->Active()) << "room 3 shows the grenade button";
+}
+
+TEST_F(MissionSetPieces, Mission7sRunStopsForAGrenadeThrowAndGoesOnAfterIt) {
+    Load("Mission_07");
+    auto* zone = ZoneNamed<Dorvane::Interactions::GrenadeInterationZone>(h.GetWorld(), "Grenade Throw Zone");
+    ASSERT_NE(zone, nullptr);
+    Dorvane::UI::OnScreenButton* button = zone->m_GrenadeThrowButton.Get();
+    ASSERT_NE(button, nullptr);
+    h.Step(2);
+    EXPECT_FALSE(button->Active());
+    Clear(RoomNamed("Room 1"));
+    ASSERT_TRUE(h.RunUntil([&] { return interactions->CurrentZone() == zone; }, 60 * 20));
+    EXPECT_TRUE(button->Active()) << "the throw button shows at the zone";
+    h.StepSeconds(1.0);
+    EXPECT_FALSE(run->Move());
+    engine::PointerEventData pointer;
+    button->OnPointerDown(pointer);
+    button->OnPointerUp(pointer);
+    EXPECT_FALSE(button->Active());
+    h.StepSeconds(zone->m_InteractionDuration - 0.2);
+    EXPECT_FALSE(run->Move()) << "the zone waits its duration after the throw";
+    ASSERT_TRUE(h.RunUntil([&] { return run->Move(); }, 60)) << "then the run goes on";
+    ASSERT_TRUE(h.RunUntil([&] { return RoomNamed("Room 2").IsActive(); }, 60 * 20));
+}
+
+// The bot at the stops of the run: it presses the prompt's and the throw's buttons on the screen, the
+// only way it has, and the runs go on.
+TEST_F(MissionSetPieces, TheBotPressesTheZonesButtonsOnTheScreen) {
+    Load("Mission_07");
+    auto* zone = ZoneNamed<Dorvane::Interactions::GrenadeInterationZone>(h.GetWorld(), "Grenade Throw Zone");
+    ASSERT_NE(zone, nullptr);
+    engine::SceneObject& holder = h.GetWorld().CreateObject("Bot");
+    holder.AddComponent<Dorvane::Bot::PlayerBot>();
+    Clear(RoomNamed("Room 1"));
+    ASSERT_TRUE(h.RunUntil([&] { return interactions->CurrentZone() == zone; }, 60 * 20));
+    ASSERT_TRUE(h.RunUntil([&] { return interactions->CompletedCount() == 1; }, 60 * 5)) << "the throw button was pressed";
+    ASSERT_TRUE(h.RunUntil([&] { return RoomNamed("Room 2").IsActive(); }, 60 * 20));
+}
+
+TEST_F(MissionSetPieces, TheBotPicksTheRifleUpThroughThePrompt) {
+    Load("Mission_04");
+    auto* rifle = ZoneNamed<Dorvane::Interactions::GunPickupInteractionZone>(h.GetWorld(), "Rifle Pickup Zone");
+    ASSERT_NE(rifle, nullptr);
+    engine::SceneObject& holder = h.GetWorld().CreateObject("Bot");
+    holder.AddComponent<Dorvane::Bot::PlayerBot>();
+    Clear(RoomNamed("Room 1"));
+    ASSERT_TRUE(h.RunUntil([&] { return interactions->CurrentZone() == rifle; }, 60 * 20));
+    ASSERT_TRUE(h.RunUntil([&] { return !rifle->m_Item->ActiveSelf(); }, 60 * 5)) << "the pick-up button was pressed";
+    ASSERT_TRUE(h.RunUntil([&] { return run->Move(); }, 60 * 4));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// The helicopter missions played end to end by the headless runner, as `dorvane --headless --play-level N
-// --script kill-all` plays them: the ride (mission 9, level 10) and the orbit (mission 10, level 11) run through their three
-// rooms to completion and save the count.
+// The set-piece levels played end to end by the headless runner, as `dorvane --headless --play-level N
+// --script kill-all` plays them: the ride (mission 9, level 10) and the orbit (mission 10, level 11) run
+// through their three rooms to completion and save the count; the tutorial (level 1) is won by the bot.
 #include "engine/app/CommandLine.h"
 #include "engine/app/HeadlessRunner.h"
 #include "engine/testing/Harness.h"
@@ -10,7 +10,7 @@
 
 namespace {
 
-nlohmann::json PlayHelicopterMission(int level) {
+nlohmann::json PlayMissionRun(int level) {
     auto game = Dorvane::MakeGameModule();
     game->RegisterTypes();
     engine::testing::Harness harness;
@@ -28,7 +28,7 @@ class HelicopterMissionRun : public ::testing::TestWithParam<int> {};
 
 TEST_P(HelicopterMissionRun, ClearsEveryRoomFromTheAirAndSavesTheCount) {
     const int level = GetParam();
-    nlohmann::json report = PlayHelicopterMission(level);
+    nlohmann::json report = PlayMissionRun(level);
     ASSERT_EQ(report["exitCode"], 0) << report.dump(2);
     EXPECT_EQ(report["errors"], 0);
     EXPECT_EQ(report["mission"]["result"], "completed") << report["mission"].dump(2);
@@ -39,5 +39,14 @@ TEST_P(HelicopterMissionRun, ClearsEveryRoomFromTheAirAndSavesTheCount) {
 
 // The ride and the orbit.
 INSTANTIATE_TEST_SUITE_P(Missions, HelicopterMissionRun, ::testing::Values(10, 11));
+
+// Level 1, the tutorial: the bot shoots the raised practice targets down and the mission is won.
+TEST(TutorialRun, TheBotShootsThePracticeTargetsAndTheTutorialIsWon) {
+    nlohmann::json report = PlayMissionRun(1);
+    ASSERT_EQ(report["exitCode"], 0) << report.dump(2);
+    EXPECT_EQ(report["errors"], 0);
+    EXPECT_EQ(report["mission"]["result"], "completed") << report["mission"].dump(2);
+    EXPECT_EQ(report["savedCompletedLevels"], 1);
+}
 
 }  // namespace
