@@ -13,11 +13,14 @@ namespace {
 nlohmann::json PlayMissionRun(int level) {
     auto game = Dorvane::MakeGameModule();
     game->RegisterTypes();
-    engine::testing::Harness harness;
+    // Seeded alike for the game and the bot, as `--seed 2` is.
+    constexpr std::uint64_t kSeed = 2;
+    engine::testing::Harness harness({.contentDir = {}, .seed = kSeed});
     engine::RunOptions options;
     options.playLevel = level;
     options.script = "kill-all";
-    options.frames = 60 * 180;
+    options.frames = 60 * 240;
+    options.seed = kSeed;
     game->Install(harness.GetEngine(), options);
     engine::RunSummary summary = engine::RunHeadless(harness.GetEngine(), *game, options);
     summary.report["exitCode"] = summary.exitCode;

@@ -33,7 +33,7 @@ std::optional<engine::render::ImageData> ShootOpening(bool withRig, std::string&
     }
     player["children"] = kept;
     std::ofstream(file) << player.dump(1);
-    return run.Shoot(DORVANE_EXECUTABLE, "360x640", 400, error, "--play-level 1");
+    return run.Shoot(DORVANE_EXECUTABLE, "360x640", 400, error, "--play-level 2");  // mission 1
 }
 
 // Pixels of the patrol uniform's blue (#2B4C7E, lit or shaded) in the lower middle of the view, below the
