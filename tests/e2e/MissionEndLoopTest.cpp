@@ -20,6 +20,7 @@
 #include "game/GameModule.h"
 #include "game/flow/LevelController.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/SaveMigration.h"
 #include "game/progression/Currency.h"
 #include "game/progression/CurrencyManager.h"
 #include "game/scripted/KillAllScript.h"
@@ -64,7 +65,11 @@ public:
         } else {
             harness = std::make_unique<engine::testing::Harness>();
         }
-        if (completed > 0) engine::PlayerPrefs::SetInt(LevelManager::kTotalLevelCompletedKey, completed);
+        // A save of this game's numbering (the tutorial is level 1), so it is not renumbered at start.
+        if (completed > 0) {
+            engine::PlayerPrefs::SetInt(LevelManager::kTotalLevelCompletedKey, completed);
+            engine::PlayerPrefs::SetInt(Dorvane::SaveMigration::kVersionKey, Dorvane::SaveMigration::kCurrentVersion);
+        }
         engine::RunOptions options;
         options.headless = true;
         game->Install(Engine(), options);
@@ -152,8 +157,9 @@ public:
     int mission = 0;
 };
 
+// The tutorial (level 1) ends with Next, not the roulette: these loops start past it.
 TEST(MissionEndLoop, AWinThroughTheReportAndRouletteDeclinedBackToTheMenu) {
-    GameLoop loop;
+    GameLoop loop(1);
     loop.PlayFromTheMenu();
     const int cashBefore = loop.Cash();
     loop.WinTheMission();
@@ -245,7 +251,7 @@ TEST_F(LostMission, SkipCountsTheMissionAndGoesBackToTheMenu) {
 }
 
 TEST_F(LostMission, ReviveResumesTheMissionWhichIsThenWon) {
-    GameLoop loop;
+    GameLoop loop(1);
     Lose(loop);
     loop.Tap(*failed->m_ReviveButton);
     ASSERT_FALSE(Dorvane::LevelController::Instance()->IsMissionFailed()) << "revived";
@@ -268,7 +274,7 @@ TEST_F(LostMission, ReviveResumesTheMissionWhichIsThenWon) {
     config.dataDir = dataDir;
     config.recordingServices = true;
     config.seed = 5;
-    GameLoop loop(0, &config);
+    GameLoop loop(1, &config);
     loop.Ads().SetShowSeconds(1e9);
     loop.PlayFromTheMenu();
     const int cashBefore = loop.Cash();

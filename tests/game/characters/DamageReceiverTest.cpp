@@ -85,7 +85,7 @@ TEST_F(DamageFixture, AccuracyCountsBulletsOnTheLivingOnly) {
 }
 
 TEST_F(DamageFixture, ArmourPassesHalfOnAndFallsOffWhenShotThrough) {
-    Load("Mission_04", 4);  // Harbor district: ×2; the boss wears a helmet and a vest
+    Load("Mission_04", 5);  // Harbor district: ×2; the boss wears a helmet and a vest
     Character& boss = Body("Boss");
     DamageReceiver& vest = Part(boss, "Vest");
     DamageReceiver& chest = Part(boss, "mixamorig:Spine1");

@@ -32,7 +32,7 @@ TEST_F(DamageFixture, APlayerWhoNeverFiresIsShotDeadAndTheMissionIsLost) {
 }
 
 TEST_F(DamageFixture, TheKillAllRunTakesDamageAndStillClearsTheMission) {
-    Load("Mission_04", 4);
+    Load("Mission_04", 5);
     engine::SceneObject& runner = h.GetWorld().CreateObject("Run");
     auto* script = runner.AddComponent<KillAllScript>();
     ASSERT_TRUE(h.RunUntil([&] { return script->Finished(); }, 60 * 180));

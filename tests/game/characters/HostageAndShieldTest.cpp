@@ -43,7 +43,7 @@ protected:
     }
     // Mission 2's first room: the captor seizes the hostage and runs a countdown of `killDelay` seconds.
     void SeizeInMission2(float killDelay) {
-        Load("Mission_02", 2);
+        Load("Mission_02", 3);
         Room& room = RoomNamed("Room 1");
         StandInPlayer::Spawn(h.GetWorld(), nullptr, room.StandingPosition()->GetTransform().Position(), 100000);
         captor = &Body("Bandit A");
@@ -91,7 +91,7 @@ TEST_F(HostageFixture, KillingTheCaptorInTimeHidesTheCountdownAndTheHostageFlees
 }
 
 TEST_F(HostageFixture, ACaptorShotOnHisWayReleasesTheHostageHeNeverHeld) {
-    Load("Mission_02", 2);
+    Load("Mission_02", 3);
     Room& room = RoomNamed("Room 1");
     StandInPlayer::Spawn(h.GetWorld(), nullptr, room.StandingPosition()->GetTransform().Position(), 100000);
     Character& taker = Body("Bandit A");
@@ -117,7 +117,7 @@ TEST_F(HostageFixture, ACaptorKilledAfterTheKillAnimationStartedStillKillsTheHos
 }
 
 TEST_F(HostageFixture, ACaptorThatFiresFromBehindItsHostageTakesItAlongAndShootsThePlayer) {
-    Load("Mission_08", 8);
+    Load("Mission_08", 9);
     Room& room = RoomNamed("Room 2");
     StandInPlayer& player = StandInPlayer::Spawn(h.GetWorld(), nullptr, room.StandingPosition()->GetTransform().Position(), 100000);
     Character& taker = Body("Bandit C");
@@ -138,7 +138,7 @@ TEST_F(HostageFixture, ACaptorThatFiresFromBehindItsHostageTakesItAlongAndShoots
 class ShieldFixture : public HostageFixture {
 protected:
     void Arm() {
-        Load("Mission_06", 6);
+        Load("Mission_06", 7);
         Room& room = RoomNamed("Room 3");
         StandInPlayer::Spawn(h.GetWorld(), nullptr, room.StandingPosition()->GetTransform().Position(), 100000);
         bandit = &Body("Bandit E");

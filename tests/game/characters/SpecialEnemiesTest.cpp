@@ -79,7 +79,7 @@ TEST(RuntimeSets, CountLivingEnemiesByKindWithAddOnlyTotalsAndTheBossFlag) {
 }
 
 TEST_F(SpecialFixture, AShippedMissionFillsTheSetsAndMarkersFollowItsLivingEnemies) {
-    Load("Mission_08", 8);
+    Load("Mission_08", 9);
     h.Step();
     EXPECT_EQ(Set().TotalEnemyCount, Dorvane::LevelController::Instance()->TotalEnemy);
     EXPECT_EQ(Set()[EnemyType::Butcher], 1);
@@ -120,7 +120,7 @@ TEST_F(SpecialFixture, AnAlertedEnemysSilhouetteFadesInAndOutOnDeath) {
 }
 
 TEST_F(SpecialFixture, TheRusherRunsAtThePlayerStrikesOnItsIntervalAndStopsWhileThePlayerIsDead) {
-    Load("Mission_05", 5);
+    Load("Mission_05", 6);
     Room& room = RoomNamed("Room 1");
     StandInPlayer& player = PlayerAt(room, 1000);
     Character& rusher = Body("Bandit Rusher");
@@ -162,7 +162,7 @@ TEST_F(SpecialFixture, TheRusherRunsAtThePlayerStrikesOnItsIntervalAndStopsWhile
 }
 
 TEST_F(SpecialFixture, TheStraferHoldsFireWhileMovingBetweenOpenPlacesAndBooksNothingOnceDead) {
-    Load("Mission_03", 3);
+    Load("Mission_03", 4);
     Room& room = RoomNamed("Room 2");
     PlayerAt(room);
     Character& strafer = Body("Bandit E");
@@ -191,7 +191,7 @@ TEST_F(SpecialFixture, TheStraferHoldsFireWhileMovingBetweenOpenPlacesAndBooksNo
 }
 
 TEST_F(SpecialFixture, TheFleeingBanditCannotFallBelowItsThresholdRunsToTheNextRoomAndFightsOnThere) {
-    Load("Mission_06", 6);
+    Load("Mission_06", 7);
     Room& first = RoomNamed("Room 1");
     Room& second = RoomNamed("Room 2");
     PlayerAt(first);
@@ -225,7 +225,7 @@ TEST_F(SpecialFixture, TheFleeingBanditCannotFallBelowItsThresholdRunsToTheNextR
 }
 
 TEST_F(SpecialFixture, AFlightTheMeshRefusesStillEndsWithTheBanditVulnerable) {
-    Load("Mission_06", 6);
+    Load("Mission_06", 7);
     Room& first = RoomNamed("Room 1");
     PlayerAt(first);
     Character& runner = Body("Bandit B");
@@ -243,7 +243,7 @@ TEST_F(SpecialFixture, AFlightTheMeshRefusesStillEndsWithTheBanditVulnerable) {
 }
 
 TEST_F(SpecialFixture, TheFlightPlanCheckNamesTheFirstBadStep) {
-    Load("Mission_06", 6);
+    Load("Mission_06", 7);
     auto& flee = *Body("Bandit B").GetComponent<FleeRoomBehaviour>();
     std::string message;
     EXPECT_TRUE(flee.FleeDataValidation(flee.m_FleeData, message)) << message;
@@ -257,7 +257,7 @@ TEST_F(SpecialFixture, TheFlightPlanCheckNamesTheFirstBadStep) {
 }
 
 TEST_F(SpecialFixture, AKamikazeExplodesOnceOnABulletOnItsChargeAndNeverOnABump) {
-    Load("Mission_08", 8);
+    Load("Mission_08", 9);
     Character& kamikaze = Body("Bandit Kamikaze");
     auto& bomb = *kamikaze.GetComponent<KamikazeExplosive>();
     auto* charge = bomb.m_BlastColliders.front().Get();
