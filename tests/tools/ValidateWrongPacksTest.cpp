@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -62,10 +64,11 @@ struct WrongPack {
     std::vector<std::string> expected;  // each must appear in validate's errors
 };
 
-TEST(ValidateWrongPacks, EveryPackTheGameCannotRunOrFinishIsRefused) {
-    const char* collection = "assets/levels/LevelCollection.json";
-    const char* mission = "scenes/missions/Mission_01.scene.json";
-    const WrongPack packs[] = {
+// Each case validates a whole copy of the pack: they run as separate tests so ctest spreads them out.
+const std::vector<WrongPack>& WrongPacks() {
+    static const char* collection = "assets/levels/LevelCollection.json";
+    static const char* mission = "scenes/missions/Mission_01.scene.json";
+    static const std::vector<WrongPack> packs = {
         {"empty level collection", collection, [](Json& j) { j["Levels"] = Json::array(); },
          {"LevelCollection.json: Levels: the collection has no level"}},
         {"weapon without tiers", "assets/weapons/Pistol_Warden.json", [](Json& j) { j["Stats"] = Json::array(); },
@@ -94,19 +97,33 @@ TEST(ValidateWrongPacks, EveryPackTheGameCannotRunOrFinishIsRefused) {
          [](Json& j) { (*FindComponent(j, "ObjectiveManager"))["_currentObjectiveList"]["m_Objectives"][0]["Type"] = 75; },
          {"m_Objectives[0].Type: unknown enum value 75"}},
     };
-    const fs::path base = fs::temp_directory_path() / ("dorvane-wrong-packs-" + std::to_string(getpid()));
-    for (const WrongPack& pack : packs) {
-        fs::remove_all(base);
-        fs::copy(DORVANE_CONTENT_DIR, base, fs::copy_options::recursive);
-        Json json = Read(base / pack.file);
-        pack.edit(json);
-        Write(base / pack.file, json);
-        std::string errors;
-        EXPECT_EQ(RunValidate(base, errors), 1) << pack.name;
-        for (const std::string& expected : pack.expected)
-            EXPECT_NE(errors.find(expected), std::string::npos) << pack.name << ": expected \"" << expected << "\" in:\n" << errors;
-    }
+    return packs;
+}
+
+class ValidateWrongPacks : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(ValidateWrongPacks, EveryPackTheGameCannotRunOrFinishIsRefused) {
+    const WrongPack& pack = WrongPacks()[GetParam()];
+    const fs::path base =
+        fs::temp_directory_path() / ("dorvane-wrong-packs-" + std::to_string(getpid()) + "-" + std::to_string(GetParam()));
+    fs::remove_all(base);
+    fs::copy(DORVANE_CONTENT_DIR, base, fs::copy_options::recursive);
+    Json json = Read(base / pack.file);
+    pack.edit(json);
+    Write(base / pack.file, json);
+    std::string errors;
+    EXPECT_EQ(RunValidate(base, errors), 1) << pack.name;
+    for (const std::string& expected : pack.expected)
+        EXPECT_NE(errors.find(expected), std::string::npos) << pack.name << ": expected \"" << expected << "\" in:\n" << errors;
     fs::remove_all(base);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, ValidateWrongPacks, ::testing::Range<std::size_t>(0, WrongPacks().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& param) {
+                             std::string name = WrongPacks()[param.param].name;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
 
 }  // namespace

@@ -169,7 +169,11 @@ std::vector<Entry> ShippedEntries() {
     return entries;
 }
 
-class ShippedButtons : public ::testing::Test {
+// The walk loads every shipped scene and template twice over: it is cut into shards that ctest runs side
+// by side. Every entry belongs to exactly one shard.
+constexpr int kShards = 6;
+
+class ShippedButtons : public ::testing::TestWithParam<int> {
 protected:
     ShippedButtons() {
         static const bool registered = [] {
@@ -180,8 +184,11 @@ protected:
     }
 };
 
-TEST_F(ShippedButtons, EveryButtonIsReachableAtPortraitAndLandscapeSizes) {
-    const std::vector<Entry> entries = ShippedEntries();
+TEST_P(ShippedButtons, EveryButtonIsReachableAtPortraitAndLandscapeSizes) {
+    const std::vector<Entry> all = ShippedEntries();
+    std::vector<Entry> entries;
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (static_cast<int>(i % kShards) == GetParam()) entries.push_back(all[i]);
     ASSERT_FALSE(entries.empty());
     int buttonsChecked = 0;
     for (const Entry& entry : entries) {
@@ -256,5 +263,7 @@ TEST_F(ShippedButtons, EveryButtonIsReachableAtPortraitAndLandscapeSizes) {
     }
     EXPECT_GT(buttonsChecked, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, ShippedButtons, ::testing::Range(0, kShards));
 
 }  // namespace
