@@ -9,6 +9,8 @@ Positions are in the 1080x1920 reference space of the canvas scaler.
 import json
 import os
 from ui_content import obj, rect  # noqa: E402
+from menu_widgets import (ACCENT, BLUE, DARK, GREEN, GREY, INK, PANEL, RED, WHITE, button, image,  # noqa: E402,F401
+                          label, stretch, text)
 
 # The preview stands: one per panel, side by side below the world, out of every other camera's view.
 STAND_ORIGIN = [0.0, -100.0, 0.0]
@@ -19,52 +21,6 @@ SKIN_CELLS = 6
 LOCKED_MATERIAL = "LockedCharacter"
 # The model faces the stand's camera; the drag springs back to this angle.
 DEFAULT_YAW = 180
-
-DARK = "#1B2230F0"
-PANEL = "#263041FF"
-ACCENT = "#F2B233FF"
-BLUE = "#3A7BD5FF"
-GREY = "#6B7486FF"
-GREEN = "#4F8A5BFF"
-RED = "#C04848FF"
-WHITE = "#FFFFFFFF"
-INK = "#1B2230FF"
-
-# <sprite=0> is the cash icon in the screen's texts.
-SPRITE_SHEET = ["menu/cash", "menu/star"]
-
-
-def stretch(inset=(0, 0, 0, 0)):
-    l, b, r, t = inset
-    return {"$type": "RectTransform", "m_AnchorMin": [0, 0], "m_AnchorMax": [1, 1], "m_Pivot": [0.5, 0.5],
-            "m_AnchoredPosition": [(l - r) / 2, (b - t) / 2], "m_SizeDelta": [-(l + r), -(b + t)]}
-
-
-def image(color, raycast=True, sprite=None, fill=None):
-    c = {"$type": "Image", "m_Color": color}
-    if not raycast:
-        c["m_RaycastTarget"] = False
-    if sprite:
-        c["m_Sprite"] = sprite
-    if fill is not None:
-        c["m_FillMethod"] = "Horizontal"
-        c["m_FillAmount"] = fill
-    return c
-
-
-def text(value, size=40, align="Center", color=WHITE):
-    return {"$type": "Text", "m_Text": value, "m_FontSize": size, "m_Alignment": align, "m_Color": color, "m_RaycastTarget": False,
-            "m_SpriteSheet": SPRITE_SHEET}
-
-
-def label(name, value, r, size=40, align="Center", color=WHITE, id=None, active=True):
-    return obj(name, [r, text(value, size, align, color)], id=id, active=active)
-
-
-def button(name, id, r, color, caption, caption_id=None, size=44, children=None, extra=None, active=True, caption_color=WHITE):
-    return obj(name, [r, image(color), {"$type": "Button"}] + (extra or []),
-               [label("Label", caption, stretch(), size, color=caption_color, id=caption_id)] + (children or []), id=id, active=active)
-
 
 def badge(id, r):
     """A badge widget: a red disc with the count, hidden until something is new."""
