@@ -49,7 +49,7 @@ using Dorvane::Characters::Bandit;
 using Dorvane::Environment::Room;
 using KorvaKit::SceneLoading::SceneTransition;
 
-constexpr int kMissionLevel = 1;  // Mission_01: two rooms of two bandits each
+constexpr int kMissionLevel = 2;  // Mission_01 (level 1 is the tutorial): two rooms of two bandits each
 
 void RegisterTypes() {
     static const bool once = [] {

@@ -216,16 +216,29 @@ std::optional<engine::Vec2> CentreOf(const engine::SceneObject& button) {
 }
 }  // namespace
 
-std::optional<engine::Vec2> BotSenses::ZoneButtonToPress(engine::World& world) const {
+void BotSenses::NoteZones(engine::World& world) {
+    pickupZones.clear();
+    for (Interactions::ItemPickupInteractionZone* pickup : world.FindObjectsOfType<Interactions::ItemPickupInteractionZone>())
+        pickupZones.emplace_back(pickup);
+    grenadeZones.clear();
+    for (Interactions::GrenadeInterationZone* grenade : world.FindObjectsOfType<Interactions::GrenadeInterationZone>())
+        grenadeZones.emplace_back(grenade);
+}
+
+std::optional<engine::Vec2> BotSenses::ZoneButtonToPress() const {
     // What the screen shows: a zone's prompt once its show has ended (it takes touches then), or a
     // zone's active throw button. The player may have walked on past the zone's trigger meanwhile.
-    for (Interactions::ItemPickupInteractionZone* pickup : world.FindObjectsOfType<Interactions::ItemPickupInteractionZone>()) {
+    for (const auto& zone : pickupZones) {
+        const Interactions::ItemPickupInteractionZone* pickup = zone.Get();
+        if (!pickup) continue;
         const engine::Button* button = pickup->m_PickupButton.Get();
         const KorvaKit::UI::UIPanel* prompt = pickup->m_PickupUI.Get();
         if (button && prompt && prompt->IsVisible() && button->IsInteractable() && button->IsActiveAndEnabled())
             if (std::optional<engine::Vec2> centre = CentreOf(button->GetObject())) return centre;
     }
-    for (Interactions::GrenadeInterationZone* grenade : world.FindObjectsOfType<Interactions::GrenadeInterationZone>()) {
+    for (const auto& zone : grenadeZones) {
+        const Interactions::GrenadeInterationZone* grenade = zone.Get();
+        if (!grenade) continue;
         const UI::OnScreenButton* button = grenade->m_GrenadeThrowButton.Get();
         if (button && button->Active())
             if (std::optional<engine::Vec2> centre = CentreOf(button->GetObject())) return centre;

@@ -26,6 +26,11 @@ class Character;
 class DamageReceiver;
 }  // namespace Dorvane::Characters
 
+namespace Dorvane::Interactions {
+class ItemPickupInteractionZone;
+class GrenadeInterationZone;
+}  // namespace Dorvane::Interactions
+
 namespace Dorvane::Bot {
 
 struct View {
@@ -87,7 +92,9 @@ public:
     bool LineMeetsTarget(engine::World& world, const Tessaly::Brackwell::Legacy::TargetScript& target) const;
     // The on-screen button of an interaction zone that waits for a press (a shown pick-up prompt, an
     // active grenade button): its centre in screen pixels, origin bottom-left.
-    std::optional<engine::Vec2> ZoneButtonToPress(engine::World& world) const;
+    // Of the zones last noted: the scene's zones are looked for now and then (NoteZones), not every frame.
+    std::optional<engine::Vec2> ZoneButtonToPress() const;
+    void NoteZones(engine::World& world);
     // What a bullet fired now meets first along its line.
     UnderCrosshair Crosshair(engine::World& world) const;
     // Whether a bullet leaving `from` along `direction` and straying up to `degrees` could meet a living
@@ -109,6 +116,8 @@ private:
 
     engine::Ref<engine::SceneObject> player;
     engine::Ref<Tessaly::Brackwell::Character> kit;
+    std::vector<engine::Ref<Interactions::ItemPickupInteractionZone>> pickupZones;
+    std::vector<engine::Ref<Interactions::GrenadeInterationZone>> grenadeZones;
 };
 
 }  // namespace Dorvane::Bot

@@ -93,14 +93,18 @@ void PlayerBot::Update() {
     if (!Attach()) return;
     engine::World& world = GetWorld();
     const float dt = world.GetTime().UnscaledDeltaTime();
-    if (frames++ % 30 == 0) tally.WatchBodies(world);
+    // New bodies and zones (reserves, spawned riders) are picked up within half a second.
+    if (frames++ % 30 == 0) {
+        tally.WatchBodies(world);
+        senses.NoteZones(world);
+    }
 
     const LevelController* level = LevelController::Instance();
     const bool over = level && (level->IsMissionFailed() || level->IsMissionComplete());
     // A stop on the run that waits for a button (a pick-up prompt, the grenade throw): pressed as a
     // player would, once it shows and a moment after the player has seen it.
     if (!over) {
-        if (std::optional<engine::Vec2> button = senses.ZoneButtonToPress(world)) {
+        if (std::optional<engine::Vec2> button = senses.ZoneButtonToPress()) {
             if ((zoneButtonSeenFor += dt) >= m_Tuning.zoneButtonDelay) {
                 hands.TapScreen(*button);
                 zoneButtonSeenFor = 0.0f;
