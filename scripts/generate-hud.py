@@ -12,7 +12,7 @@ import json
 import os
 import struct
 import zlib
-from ui_content import obj, rect, write_png  # noqa: E402
+from ui_content import obj, rect, stretch, write_png  # noqa: E402
 
 DARK = "#1B2230E6"
 BACKDROP = "#0B0F16C8"
@@ -49,12 +49,6 @@ def write_sprites(root):
     write_png(os.path.join(base, "cross.png"), n, cross)
     write_png(os.path.join(base, "arrow.png"), n, arrow)
 
-
-def stretch(inset=(0, 0, 0, 0)):
-    """Fills the parent less (left, bottom, right, top)."""
-    l, b, r, t = inset
-    return {"$type": "RectTransform", "m_AnchorMin": [0, 0], "m_AnchorMax": [1, 1], "m_Pivot": [0.5, 0.5],
-            "m_AnchoredPosition": [(l - r) / 2, (b - t) / 2], "m_SizeDelta": [-(l + r), -(b + t)]}
 
 
 def image(color, raycast=False, **extra):

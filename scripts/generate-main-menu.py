@@ -16,7 +16,7 @@ import zlib
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import menu_armory  # noqa: E402
 import menu_characters  # noqa: E402
-from ui_content import obj, rect, write_png  # noqa: E402
+from ui_content import obj, rect, stretch, write_png  # noqa: E402
 
 MISSIONS_PER_BLOCK = [5, 5]  # one block per world; a block may hold more cards than its world has missions
 STRIP_MARKERS = 8
@@ -56,13 +56,6 @@ def write_sprites(root):
     write_png(os.path.join(root, "content", "sprites", "menu", "star.png"), n, star)
     menu_armory.write_attachment_icons(root, write_png)
     menu_characters.write_assets(root, write_png)
-
-
-def stretch(inset=(0, 0, 0, 0)):
-    """Fills the parent less (left, bottom, right, top)."""
-    l, b, r, t = inset
-    return {"$type": "RectTransform", "m_AnchorMin": [0, 0], "m_AnchorMax": [1, 1], "m_Pivot": [0.5, 0.5],
-            "m_AnchoredPosition": [(l - r) / 2, (b - t) / 2], "m_SizeDelta": [-(l + r), -(b + t)]}
 
 
 def image(color, raycast=True, sprite=None):

@@ -16,7 +16,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from ui_content import obj, rect, write_png  # noqa: E402
+from ui_content import obj, rect, stretch, write_png  # noqa: E402
 
 BACKDROP = "#0B0F16E6"
 DARK = "#1B2230F0"
@@ -84,11 +84,6 @@ def chest_controller():
         }],
     }
 
-
-def stretch(inset=(0, 0, 0, 0)):
-    l, b, r, t = inset
-    return {"$type": "RectTransform", "m_AnchorMin": [0, 0], "m_AnchorMax": [1, 1], "m_Pivot": [0.5, 0.5],
-            "m_AnchoredPosition": [(l - r) / 2, (b - t) / 2], "m_SizeDelta": [-(l + r), -(b + t)]}
 
 
 def image(color, raycast=False, **extra):

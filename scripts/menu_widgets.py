@@ -1,6 +1,6 @@
 """The menu screens' palette and widget builders (panels, images, texts, buttons), shared by the armory's and
 the characters screen's generators so both screens keep one look."""
-from ui_content import obj  # noqa: E402
+from ui_content import obj, stretch  # noqa: E402,F401
 
 DARK = "#1B2230F0"
 PANEL = "#263041FF"
@@ -15,11 +15,6 @@ INK = "#1B2230FF"
 # <sprite=0> is the cash icon, <sprite=1> the star icon in the screens' texts.
 SPRITE_SHEET = ["menu/cash", "menu/star"]
 
-
-def stretch(inset=(0, 0, 0, 0)):
-    l, b, r, t = inset
-    return {"$type": "RectTransform", "m_AnchorMin": [0, 0], "m_AnchorMax": [1, 1], "m_Pivot": [0.5, 0.5],
-            "m_AnchoredPosition": [(l - r) / 2, (b - t) / 2], "m_SizeDelta": [-(l + r), -(b + t)]}
 
 
 def image(color, raycast=True, sprite=None, fill=None):

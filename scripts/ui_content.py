@@ -1,4 +1,5 @@
-"""Builders shared by the content scripts that write UI objects (the HUD, the main menu, the armory)."""
+"""Builders shared by the content scripts that write UI objects (the HUD, the main menu and its screens, the
+mission-end screens)."""
 import os
 import struct
 import zlib
@@ -19,6 +20,13 @@ def write_png(path, size, pixel):
 def rect(anchor_min=(0.5, 0.5), anchor_max=None, pos=(0, 0), size=(100, 100), pivot=(0.5, 0.5)):
     return {"$type": "RectTransform", "m_AnchorMin": list(anchor_min), "m_AnchorMax": list(anchor_max or anchor_min),
             "m_Pivot": list(pivot), "m_AnchoredPosition": list(pos), "m_SizeDelta": list(size)}
+
+
+def stretch(inset=(0, 0, 0, 0)):
+    """Fills the parent less (left, bottom, right, top)."""
+    l, b, r, t = inset
+    return {"$type": "RectTransform", "m_AnchorMin": [0, 0], "m_AnchorMax": [1, 1], "m_Pivot": [0.5, 0.5],
+            "m_AnchoredPosition": [(l - r) / 2, (b - t) / 2], "m_SizeDelta": [-(l + r), -(b + t)]}
 
 
 def obj(name, components, children=None, id=None, active=True):
