@@ -7,6 +7,7 @@ Positions are in the 1080x1920 reference space of the canvas scaler.
 import json
 import os
 from ui_content import obj, rect  # noqa: E402
+from menu_widgets import stat_row as menu_stat_row  # noqa: E402
 from menu_widgets import (ACCENT, BLUE, DARK, GREEN, GREY, INK, PANEL, RED, WHITE, button, image,  # noqa: E402,F401
                           label, stretch, text)
 from menu_characters import badge  # noqa: E402
@@ -54,17 +55,7 @@ def weapon_cell(p, i, weapon):
 
 
 def stat_row(p, i, caption, y):
-    s = f"{p}stat{i}_"
-    return obj(caption, [rect((0.5, 1), pos=(0, y), size=(900, 60)),
-                         {"$type": "StatUI", "m_Label": s + "label", "m_UpdateValue": s + "change", "m_FillImage": s + "fill",
-                          "m_FillImageIncrement": s + "inc", "m_FillImageDecrement": s + "dec", "m_DelayBeforeSlide": 0.15,
-                          "m_SliderDuration": 0.25, "m_SliderEase": "OutQuad"}],
-               [label("Label", caption, rect((0, 0.5), pos=(170, 0), size=(340, 56)), 34, "Left", id=s + "label"),
-                obj("Bar", [rect((0, 0.5), pos=(610, 0), size=(420, 26)), image("#3C4A60FF", raycast=False)],
-                    [obj("Increment", [stretch(), image(GREEN, raycast=False, fill=0)], id=s + "inc", active=False),
-                     obj("Decrement", [stretch(), image(RED, raycast=False, fill=0)], id=s + "dec", active=False),
-                     obj("Fill", [stretch(), image(ACCENT, raycast=False, fill=0)], id=s + "fill")]),
-                label("Change", "", rect((1, 0.5), pos=(-40, 0), size=(90, 56)), 30, "Right", id=s + "change")], id=s[:-1])
+    return menu_stat_row(f"{p}stat{i}_", caption, y, (0.5, 1))
 
 
 def ranges(values):

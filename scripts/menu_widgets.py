@@ -1,6 +1,6 @@
 """The menu screens' palette and widget builders (panels, images, texts, buttons), shared by the armory's and
 the characters screen's generators so both screens keep one look."""
-from ui_content import obj, stretch  # noqa: E402,F401
+from ui_content import obj, rect, stretch  # noqa: E402,F401
 
 DARK = "#1B2230F0"
 PANEL = "#263041FF"
@@ -41,3 +41,18 @@ def label(name, value, r, size=40, align="Center", color=WHITE, id=None, active=
 def button(name, id, r, color, caption, caption_id=None, size=44, children=None, extra=None, active=True, caption_color=WHITE):
     return obj(name, [r, image(color), {"$type": "Button"}] + (extra or []),
                [label("Label", caption, stretch(), size, color=caption_color, id=caption_id)] + (children or []), id=id, active=active)
+
+
+def stat_row(s, caption, y, anchor):
+    """A weapon's or character's stat: caption, bar (with its increase and decrease shown ahead) and change;
+    `s` prefixes the row's ids."""
+    return obj(caption, [rect(anchor, pos=(0, y), size=(900, 60)),
+                         {"$type": "StatUI", "m_Label": s + "label", "m_UpdateValue": s + "change", "m_FillImage": s + "fill",
+                          "m_FillImageIncrement": s + "inc", "m_FillImageDecrement": s + "dec", "m_DelayBeforeSlide": 0.15,
+                          "m_SliderDuration": 0.25, "m_SliderEase": "OutQuad"}],
+               [label("Label", caption, rect((0, 0.5), pos=(170, 0), size=(340, 56)), 34, "Left", id=s + "label"),
+                obj("Bar", [rect((0, 0.5), pos=(610, 0), size=(420, 26)), image("#3C4A60FF", raycast=False)],
+                    [obj("Increment", [stretch(), image(GREEN, raycast=False, fill=0)], id=s + "inc", active=False),
+                     obj("Decrement", [stretch(), image(RED, raycast=False, fill=0)], id=s + "dec", active=False),
+                     obj("Fill", [stretch(), image(ACCENT, raycast=False, fill=0)], id=s + "fill")]),
+                label("Change", "", rect((1, 0.5), pos=(-40, 0), size=(90, 56)), 30, "Right", id=s + "change")], id=s[:-1])
