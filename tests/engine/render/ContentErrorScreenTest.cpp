@@ -10,7 +10,6 @@
 #include <sstream>
 #include <string>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -27,16 +26,21 @@ TEST(ContentErrorScreen, TheWindowShowsTheErrorAndTheRunExitsTwo) {
     std::ofstream(dir / "content" / "scenes" / "Boot.scene.json")
         << R"({"objects":[{"name":"Camera","components":[{"$type":"NoSuchComponent"}]}]})";
     const fs::path shot = dir / "shot.png";
+    // The game's own status is written down inside the display's run: xvfb-run answers with its own
+    // status when cleaning up its scratch files fails on a busy machine.
+    const fs::path statusFile = dir / "status";
     const std::string command = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -n " + std::to_string(100 + (::getpid() + 2000) % 4000) +
-                                " -s '-screen 0 1280x1024x24' '" + DORVANE_EXECUTABLE + "' --content '" + (dir / "content").string() +
-                                "' --data-dir '" + (dir / "data").string() + "' --size 540x960 --screenshot '" + shot.string() +
-                                "' --frames 3 > '" + (dir / "log.txt").string() + "' 2>&1";
-    const int status = std::system(command.c_str());
+                                " -s '-screen 0 1280x1024x24' sh -c '\"$0\" \"$@\"; echo $? > " + statusFile.string() + "' '" +
+                                DORVANE_EXECUTABLE + "' --content '" + (dir / "content").string() + "' --data-dir '" +
+                                (dir / "data").string() + "' --size 540x960 --screenshot '" + shot.string() + "' --frames 3 > '" +
+                                (dir / "log.txt").string() + "' 2>&1";
+    std::system(command.c_str());
     std::ifstream logFile(dir / "log.txt");
     std::stringstream log;
     log << logFile.rdbuf();
-    ASSERT_TRUE(WIFEXITED(status)) << log.str();
-    EXPECT_EQ(WEXITSTATUS(status), 2) << log.str();
+    int status = -1;
+    std::ifstream(statusFile) >> status;
+    EXPECT_EQ(status, 2) << log.str();
     EXPECT_NE(log.str().find("Boot.scene.json: Camera"), std::string::npos) << log.str();
 
     std::string error;

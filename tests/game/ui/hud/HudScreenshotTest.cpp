@@ -3,6 +3,7 @@
 // label and buttons, the roster, the crosshair over the street, the fire button and the arrow toward a
 // bandit off to the side.
 #include "tests/support/GameWindowShot.h"
+#include "tests/support/PixelCount.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -21,9 +22,7 @@ using test_support::HaveXvfbRun;
 using test_support::ReadAll;
 
 #ifdef DORVANE_EXECUTABLE
-struct Pixel {
-    int r, g, b;
-};
+using test_support::Pixel;
 
 class HudScreenshot : public ::testing::Test {
 protected:
@@ -39,19 +38,11 @@ protected:
         ASSERT_TRUE(read) << error;
         image = std::move(*read);
     }
-    // The pixels of a box (fractions of the width and of the height from the top) that `is` accepts.
     int Count(double left, double right, double top, double bottom, const std::function<bool(Pixel)>& is) const {
-        int n = 0;
-        for (int row = static_cast<int>(top * image.height); row < static_cast<int>(bottom * image.height); ++row)
-            for (int x = static_cast<int>(left * image.width); x < static_cast<int>(right * image.width); ++x) {
-                const auto* p = &image.pixels[static_cast<std::size_t>((row * image.width + x) * 4)];
-                n += is({p[0], p[1], p[2]}) ? 1 : 0;
-            }
-        return n;
+        return test_support::CountPixels(image, left, right, top, bottom, is);
     }
     double Share(double left, double right, double top, double bottom, const std::function<bool(Pixel)>& is) const {
-        const double all = (right - left) * image.width * (bottom - top) * image.height;
-        return all > 0 ? Count(left, right, top, bottom, is) / all : 0.0;
+        return test_support::SharePixels(image, left, right, top, bottom, is);
     }
 
     const test_support::GameWindowShot run{std::string("hud-shot-") + ::testing::UnitTest::GetInstance()->current_test_info()->name(),
