@@ -16,6 +16,7 @@
 #include "game/player/kit/Character.h"
 #include "game/player/kit/InventoryBehaviour.h"
 #include "game/player/kit/TargetScript.h"
+#include "game/ui/hud/PlayerUICollection.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,7 +43,7 @@ std::string PlayerBot::Describe() const {
         text += " no target";
     }
     if (cover) text += std::string(cover->IsInCover() ? " in cover" : " out of cover") + (cover->AimingCompleted() ? " ready" : "");
-    if (listener && listener->InputBlocked()) text += " blocked";
+    if ((listener && listener->InputBlocked()) || (controls && controls->IsHeld())) text += " blocked";
     if (kit) text += " rounds " + std::to_string(senses.MagazineRounds()) + (kit->IsFullyScoped() ? " scoped" : "");
     return text;
 }
@@ -64,6 +65,7 @@ bool PlayerBot::Attach() {
         kit.Reset(controller);
         cover.Reset(found ? found->GetComponentInChildren<Characters::Behaviours::Player::PlayerCoverBehaviour>() : nullptr);
         listener.Reset(found ? found->GetComponentInChildren<Characters::Behaviours::Player::PlayerInputListener>() : nullptr);
+        controls.Reset(found ? found->GetComponentInChildren<UI::PlayerUICollection>(true) : nullptr);
         engine::SceneObject* rigRoot = controller ? &controller->GetObject() : nullptr;
         senses.Attach(found ? found : rigRoot, controller);
         hands.Attach(engine::InputSystem::Of(world), rigRoot ? rigRoot->GetComponent<engine::PlayerInput>() : nullptr);
@@ -113,7 +115,9 @@ void PlayerBot::Update() {
             zoneButtonSeenFor = 0.0f;
         }
     }
-    const bool blocked = listener && listener->InputBlocked();
+    // A cut-away that hides the on-screen controls (the kill camera's flight) leaves a finger nothing to
+    // press: a shot then would reach the bandit before the one the view follows.
+    const bool blocked = (listener && listener->InputBlocked()) || (controls && controls->IsHeld());
     if (over || blocked || !kit->EquippedWeapon()) {
         LetGo();
         // The run into a room is the time to load an empty gun (the reload works while looking does not).

@@ -6,7 +6,7 @@
 // game rule: it never touches health or damage, and the enemies shoot back, so it can lose.
 //
 // Its whole view of the game is BotSenses (camera, bandits in sight, magazine) plus the player's cover
-// and input block; its whole effect is BotHands (the input actions).
+// and input block, and whether its on-screen controls show; its whole effect is BotHands (the input actions).
 #include "engine/base/Math.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -32,6 +32,9 @@ class PlayerCoverBehaviour;
 class PlayerInputListener;
 }  // namespace Behaviours::Player
 }  // namespace Dorvane::Characters
+namespace Dorvane::UI {
+class PlayerUICollection;
+}
 
 namespace Dorvane::Bot {
 
@@ -117,6 +120,7 @@ private:
     engine::Ref<Tessaly::Brackwell::Character> kit;
     engine::Ref<Characters::Behaviours::Player::PlayerCoverBehaviour> cover;
     engine::Ref<Characters::Behaviours::Player::PlayerInputListener> listener;
+    engine::Ref<UI::PlayerUICollection> controls;
 
     engine::Ref<Characters::Character> target;
     engine::Ref<Tessaly::Brackwell::Legacy::TargetScript> rangeTarget;

@@ -42,17 +42,35 @@ std::optional<engine::render::ImageData> GameWindowShot::Shoot(const std::string
 
 std::optional<engine::render::ImageData> GameWindowShot::Shoot(const std::string& executable, const std::string& size, int frames,
                                                               std::string& error, const std::string& extraFlags) const {
+    return Run(executable, size, frames, error, extraFlags, 0);
+}
+
+std::optional<engine::render::ImageData> GameWindowShot::ShootMidMission(const std::string& executable, const std::string& size, int frames,
+                                                                        std::string& error, const std::string& extraFlags) const {
+    return Run(executable, size, frames, error, extraFlags, 1);
+}
+
+std::optional<engine::render::ImageData> GameWindowShot::Run(const std::string& executable, const std::string& size, int frames,
+                                                            std::string& error, const std::string& extraFlags, int expectedStatus) const {
     const fs::path shot = m_Dir / "shot.png";
     const fs::path log = m_Dir / "log.txt";
+    const fs::path statusFile = m_Dir / "status";
     fs::remove(shot);
+    fs::remove(statusFile);
     // A display number of this process's own keeps parallel test programs off each other's server; the
-    // graphics driver's own leaks are not ours to report.
+    // graphics driver's own leaks are not ours to report. The game's own status is written down inside
+    // the display's run: xvfb-run answers with its own when cleaning up its scratch files fails.
     const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -n ") + std::to_string(100 + ::getpid() % 4000) +
-                                " -s '-screen 0 1280x1024x24' '" + executable + "' --content '" + Content().string() + "' --data-dir '" +
-                                DataDir().string() + "' --size " + size + " --screenshot '" + shot.string() + "' --frames " +
-                                std::to_string(frames) + " " + extraFlags + " > '" + log.string() + "' 2>&1";
-    if (std::system(command.c_str()) != 0) {
-        error = "the game program failed:\n" + ReadAll(log);
+                                " -s '-screen 0 1280x1024x24' sh -c '\"$0\" \"$@\"; echo $? > \"" + statusFile.string() + "\"' '" +
+                                executable + "' --content '" + Content().string() + "' --data-dir '" + DataDir().string() + "' --size " + size +
+                                " --screenshot '" + shot.string() + "' --frames " + std::to_string(frames) + " " + extraFlags + " > '" +
+                                log.string() + "' 2>&1";
+    std::system(command.c_str());
+    int status = -1;
+    std::ifstream(statusFile) >> status;
+    if (status != expectedStatus) {
+        error = "the game program exited with status " + std::to_string(status) + " (expected " + std::to_string(expectedStatus) +
+                "):\n" + ReadAll(log);
         return std::nullopt;
     }
     return engine::render::ReadImageFile(shot, error);

@@ -32,8 +32,15 @@ public:
     // The same with more of the program's flags (for example "--click 40:270,900").
     std::optional<engine::render::ImageData> Shoot(const std::string& executable, const std::string& size, int frames, std::string& error,
                                                const std::string& extraFlags) const;
+    // A scripted mission (--play-level N --script NAME in `extraFlags`) shot while it still plays: the
+    // frame limit then ends a run whose mission did not finish, which the program answers with status 1.
+    std::optional<engine::render::ImageData> ShootMidMission(const std::string& executable, const std::string& size, int frames,
+                                                         std::string& error, const std::string& extraFlags) const;
 
 private:
+    std::optional<engine::render::ImageData> Run(const std::string& executable, const std::string& size, int frames, std::string& error,
+                                             const std::string& extraFlags, int expectedStatus) const;
+
     std::filesystem::path m_Dir;
 };
 
