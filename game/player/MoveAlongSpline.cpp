@@ -1,5 +1,6 @@
 #include "game/player/MoveAlongSpline.h"
 
+#include "engine/base/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/spline/SplineContainer.h"
 #include "framework/HelperMath.h"
@@ -110,6 +111,10 @@ void MoveAlongSpline::CheckStuck() {
 void MoveAlongSpline::FixStuck() {
     _compensationInProgress = true;
     const double ahead = std::min(Project() + m_LookAhead, 1.0);
+    // A safety net, not a way along: a path that needs it runs into something a designer should move.
+    const engine::Vec3 at = GetTransform().Position();
+    engine::log::Warning("MoveAlongSpline: the player was stuck at ({:.1f}, {:.1f}, {:.1f}) on the path; placed ahead of it", at.x, at.y,
+                         at.z);
     PlaceAt(m_Path->EvaluatePosition(static_cast<float>(ahead)) + engine::math::Up);
     _compensationInProgress = false;
 }

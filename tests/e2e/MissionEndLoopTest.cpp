@@ -211,9 +211,14 @@ TEST(MissionEndLoop, AWinThroughTheRouletteAndAnOpenedChest) {
         loop.TapScreen({kScreenWidth * 0.5f, kScreenHeight * 0.45f});  // the next card
         EXPECT_EQ(chest->CurrentRewardIndex(), 2);
     }
-    ASSERT_TRUE(loop.RunUntil([&] { return chest && (GameLoop::Pressable(chest->m_SkipButton.Get()) || !chest->WaitsForTap()); }, 5.0));
-    if (GameLoop::Pressable(chest->m_SkipButton.Get())) loop.Tap(*chest->m_SkipButton);
-    ASSERT_TRUE(loop.RunUntil([&] { return chest && GameLoop::Pressable(chest->m_ContinueButton.Get()); }, 10.0)) << "Continue on the grid";
+    // Skip, once it has popped up, lays the rest out on the grid; a chest whose cards ran out shows the grid
+    // itself. Whichever comes first depends on the chest's draw, so the player taps Skip while it is there.
+    auto continueShown = [&] { return chest && GameLoop::Pressable(chest->m_ContinueButton.Get()); };
+    for (int wait = 0; wait < 100 && chest && !continueShown(); ++wait) {
+        if (GameLoop::Pressable(chest->m_SkipButton.Get())) loop.Tap(*chest->m_SkipButton);
+        loop.RunUntil(continueShown, 0.1);
+    }
+    ASSERT_TRUE(continueShown()) << "Continue on the grid";
     loop.Tap(*chest->m_ContinueButton);
     loop.BackInTheMenu();
     EXPECT_EQ(loop.Cash(), afterChest) << "the grant effects only show what was granted";

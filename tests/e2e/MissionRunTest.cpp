@@ -1,6 +1,8 @@
 // The shipped game played end to end, as `dorvane --headless --play-level N --script kill-all` does: boot,
 // main menu, mission N played by the bot through the player's controls, back to the menu, progress saved.
+// The run between rooms is clear: nothing on a path holds the player until its stuck rescue lifts him on.
 #include "engine/app/CommandLine.h"
+#include "engine/base/Log.h"
 #include "engine/app/HeadlessRunner.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/testing/Harness.h"
@@ -35,7 +37,9 @@ class EveryMission : public ::testing::TestWithParam<int> {};
 
 TEST_P(EveryMission, IsClearedByTheBotAndSavesTheCount) {
     const int level = GetParam();
+    const engine::LogCapture log;
     nlohmann::json report = PlayMission(level);
+    EXPECT_FALSE(log.Contains("was stuck at", engine::LogLevel::Warning)) << "something stands on mission " << level - 1 << "'s path";
     ASSERT_EQ(report["exitCode"], 0) << report.dump(2);
     EXPECT_EQ(report["errors"], 0);
     EXPECT_EQ(report["mission"]["result"], "completed") << report["mission"].dump(2);

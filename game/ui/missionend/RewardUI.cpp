@@ -165,6 +165,7 @@ void RewardUI::Show() {
 
 void RewardUI::InitUI() {
     _checkForTouch = false;
+    _allRewardsShown = false;
     _currentRewardIndex = 0;
     _inputBlocked = false;
     _granted = false;
@@ -376,7 +377,8 @@ void RewardUI::ShowProperRewardCard() {
     });
     sequence.Append(engine::DOLocalMoveY(*holder, 0.0f, 0.3f).SetEase(engine::Ease::OutSine));
     sequence.Join(engine::DOScale(*holder, 1.0f, 0.3f).SetEase(engine::Ease::OutSine));
-    sequence.OnComplete([this] { _checkForTouch = true; });
+    // Skip may come while the card still pops: the grid it laid out then takes no card taps.
+    sequence.OnComplete([this] { _checkForTouch = !_allRewardsShown; });
 }
 
 void RewardUI::Update() {
@@ -402,6 +404,8 @@ void RewardUI::HideSkipButton() {
 }
 
 void RewardUI::ShowAllReward() {
+    _allRewardsShown = true;
+    _checkForTouch = false;
     if (m_RewardCard) m_RewardCard->GetObject().SetActive(false);
     engine::Tween shrink = SetRewardBoxScale(0.0f, 0.1f);
     if (shrink.IsActive()) shrink.OnComplete([this] { ShowAllRewardCards(); });

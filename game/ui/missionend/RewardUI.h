@@ -142,6 +142,7 @@ private:
     int _unlockLevel = 0;
     int _currentLevelNumber = 0;
     bool _checkForTouch = false;
+    bool _allRewardsShown = false;
     int _currentRewardIndex = 0;
     bool _inputBlocked = false;
     bool _granted = false;

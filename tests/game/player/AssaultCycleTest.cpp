@@ -1,8 +1,10 @@
 // The shipped player in shipped missions, with the real kit and enemies: the run along the path into a
 // room, the walk to its spot and the look at its first target with input blocked, free look within the
 // room's yaw limit, and once the room is cleared the run on to the next room; the last room runs nowhere.
-// A cover change in the middle of a room moves the player to its second spot.
+// A cover change in the middle of a room moves the player to its second spot. Mission 1's street between
+// its rooms has the path's triggers: a run, a vault over a barrier in slow motion, a walk again.
 #include "engine/assets/AssetSystem.h"
+#include "engine/base/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -29,6 +31,7 @@
 #include "game/player/kit/Bootstraper.h"
 #include "game/player/kit/CameraLook.h"
 #include "game/player/kit/Character.h"
+#include "game/player/kit/Movement.h"
 #include "game/player/kit/Weapon.h"
 #include "engine/physics/BoxCollider.h"
 #include "framework/TriggerEventLauncher.h"
@@ -146,6 +149,68 @@ TEST_F(AssaultCycle, TwoRoomsOnThePathReachedWalkedToLookedAtFreedClearedAndRunB
     EXPECT_FALSE(run->Move());
     EXPECT_FALSE(input->InputBlocked());
     EXPECT_EQ(shots, 0) << "leaving a cleared room's cover fires no shot of its own";
+}
+
+TEST_F(AssaultCycle, TheStreetBetweenTheRoomsRunsVaultsTheBarrierInSlowMotionAndWalksIntoTheNextRoom) {
+    Load();
+    Room& first = RoomNamed("Room 1");
+    Room& next = RoomNamed("Room 2");
+    auto* kit = player->AssetCharacter();
+    auto* movement = player->GetComponent<Tessaly::Brackwell::Movement>();
+    ASSERT_TRUE(kit && movement);
+    auto Z = [&] { return player->GetTransform().Position().z; };
+    engine::SceneObject* street = h.GetWorld().FindByName("Street Run");
+    ASSERT_NE(street, nullptr);
+    auto TriggerZ = [&](const std::string& name) {
+        engine::SceneObject* trigger = street->FindChild(name);
+        EXPECT_NE(trigger, nullptr) << "Mission 1 places " << name;
+        return trigger ? trigger->GetTransform().Position().z : 0.0f;
+    };
+    const float runAt = TriggerZ("Run Trigger"), walkAt = TriggerZ("Walk Trigger");
+    ASSERT_NE(street->FindChild("Vault Trigger"), nullptr);
+    engine::SceneObject* barrier = street->FindChild("Fallen Barrier");
+    ASSERT_NE(barrier, nullptr);
+    const float barrierZ = barrier->GetTransform().Position().z;
+    auto* barrierBox = barrier->GetComponent<engine::BoxCollider>();
+    ASSERT_NE(barrierBox, nullptr) << "a barrier the player cannot walk through";
+    const float barrierTop = barrierBox->Size().y;
+
+    ASSERT_TRUE(h.RunUntil([&] { return !input->InputBlocked() && first.IsActive(); }, 60 * 30));
+    KillBandits(first);
+    ASSERT_TRUE(h.RunUntil([&] { return run->Move(); }, 600)) << "the run on to room 2";
+    const engine::LogCapture log;
+
+    bool ranBefore = false, ranBetween = false, ranAfter = false;
+    float lowestOverBarrier = 10.0f, slowest = 1.0f;
+    double jumpedAt = -1.0, slowedAt = -1.0;
+    const float feet = player->GetTransform().Position().y;
+    constexpr float kReach = 1.0f;  // half a trigger's depth and the player's radius: where he enters it
+    ASSERT_TRUE(h.RunUntil(
+        [&] {
+            const float z = Z();
+            if (kit->IsRunning()) (z < runAt - kReach ? ranBefore : z > walkAt + kReach ? ranAfter : ranBetween) = true;
+            if (jumpedAt < 0.0 && movement->IsJumping()) jumpedAt = Now();
+            if (std::abs(z - barrierZ) < 0.2f) lowestOverBarrier = std::min(lowestOverBarrier, player->GetTransform().Position().y - feet);
+            if (h.GetTime().TimeScale() < slowest) {
+                slowest = h.GetTime().TimeScale();
+                if (slowedAt < 0.0) slowedAt = Now();
+            }
+            return next.IsActive();
+        },
+        60 * 20))
+        << "the vault does not stop the run short of room 2";
+    EXPECT_FALSE(log.Contains("was stuck at")) << "the barrier held the player up";
+    EXPECT_FALSE(ranBefore) << "a walk out of room 1";
+    EXPECT_TRUE(ranBetween) << "a run from the run trigger";
+    EXPECT_FALSE(ranAfter) << "and a walk again from the walk trigger";
+    EXPECT_FALSE(kit->IsHoldingButtonRun());
+    ASSERT_GE(jumpedAt, 0.0) << "the vault trigger jumps";
+    EXPECT_GT(lowestOverBarrier, barrierTop) << "over the barrier's top, not through it";
+    EXPECT_LT(lowestOverBarrier, 2.0f) << "a vault, not a leap";
+    EXPECT_NEAR(slowest, 0.2f, 1e-3f) << "its slow-motion moment";
+    EXPECT_NEAR(slowedAt - jumpedAt, JumpTrigger::kSlowTimeDelay, 0.05) << "0.2 scaled seconds after the jump";
+    EXPECT_TRUE(movement->IsGrounded()) << "landed";
+    EXPECT_FLOAT_EQ(h.GetTime().TimeScale(), 1.0f) << "and the slow motion is over before the room";
 }
 
 TEST_F(AssaultCycle, ARoomClearedWithAShotFiredReloadsATenthOfAScaledSecondLaterAndAFullOneDoesNot) {

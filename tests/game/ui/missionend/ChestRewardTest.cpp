@@ -167,6 +167,21 @@ TEST_F(ChestReward, CardsOneByOneThenTheGridAndTheHandOff) {
     EXPECT_FALSE(chest->IsVisible() && !chest->IsAnimating()) << "the screen steps aside for the new-weapon offer";
 }
 
+TEST_F(ChestReward, SkipDuringACardsPopLeavesTheGridWithoutAskingForACardTap) {
+    Open(3);
+    ToTheOffer();
+    chest->m_ClaimButton->ChangeCategory(Dorvane::Ads::AdCategory::None);
+    Press(*chest->m_ClaimButton);
+    ASSERT_GE(chest->Items().size(), 2u);
+    ASSERT_TRUE(h->RunUntil([&] { return chest->CurrentRewardIndex() == 1; }, 60 * 5)) << "the first card pops up";
+    ASSERT_FALSE(chest->WaitsForTap());
+    Press(*chest->m_SkipButton);
+    h->StepSeconds(1.0);
+    EXPECT_FALSE(chest->WaitsForTap()) << "else the next tap, on Continue too, would bring a card over the grid";
+    EXPECT_FALSE(chest->m_RewardCard->GetObject().ActiveSelf());
+    EXPECT_EQ(chest->CurrentRewardIndex(), 1);
+}
+
 TEST_F(ChestReward, TheChestModelUnlocksOpensAndSparksItsParticlesByName) {
     Open(3);
     engine::Animator* chestModel = chest->m_CurrentRewardBox.m_Animator.Get();
