@@ -44,7 +44,7 @@ void EraseNamed(nlohmann::json& list, const std::string& name) {
 }
 
 // Mission 1 cut down to one bandit who stands still 1.6 m straight ahead of the first room's spot and
-// falls to any hit; the second room goes. That close the bot lines its shot up from the eye, as the
+// falls to any hit; the second room and the street beyond go. That close the bot lines its shot up from the eye, as the
 // weapon's kill-shot rule does, so its first hit is the kill shot. The run starts 3 m before the room,
 // to keep the program's run short. Returns what the content lacks of what this changes, or nothing.
 std::string MakeOneBanditMission(const test_support::GameWindowShot& run, bool withKillCamera) {
@@ -73,7 +73,9 @@ std::string MakeOneBanditMission(const test_support::GameWindowShot& run, bool w
     (*roomRules)["m_LevelCompleteCallDelay"] = 1.0;
     for (auto& object : objects)
         if (object.value("name", "") == "PlayerStart" || object.value("template", "") == "Player") object["position"] = {0, 0, 11};
-    (*path)["components"][0]["m_Knots"][0]["m_Position"] = {0, 0, 11};
+    // A straight run into the one room: the street's props and its bends past the room go too.
+    EraseNamed(objects, "Street Run");
+    (*path)["components"][0]["m_Knots"] = nlohmann::json::array({{{"m_Position", {0, 0, 11}}}, {{"m_Position", {0, 0, 48}}}});
     // The street lost the second room's props: its walkable area is baked from the scene as it loads.
     (*OfType(*navigation, "NavMeshSurface"))["m_BakedFile"] = "";
     Save(sceneFile, scene);
