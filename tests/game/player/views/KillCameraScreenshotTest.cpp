@@ -73,8 +73,12 @@ std::string MakeOneBanditMission(const test_support::GameWindowShot& run, bool w
     (*roomRules)["m_LevelCompleteCallDelay"] = 1.0;
     for (auto& object : objects)
         if (object.value("name", "") == "PlayerStart" || object.value("template", "") == "Player") object["position"] = {0, 0, 11};
-    // A straight run into the one room: the street's props and its bends past the room go too.
+    // A straight run into the one room: the street's props and its bends past the room go too, and with
+    // them the run's look-ahead shortened for the bends.
     EraseNamed(objects, "Street Run");
+    for (auto& object : objects)
+        if (object.value("template", "") == "Player")
+            if (nlohmann::json* mover = OfType(object, "MoveAlongSpline")) mover->erase("m_LookAhead");
     (*path)["components"][0]["m_Knots"] = nlohmann::json::array({{{"m_Position", {0, 0, 11}}}, {{"m_Position", {0, 0, 48}}}});
     // The street lost the second room's props: its walkable area is baked from the scene as it loads.
     (*OfType(*navigation, "NavMeshSurface"))["m_BakedFile"] = "";
@@ -135,7 +139,8 @@ TEST(KillCameraScreenshot, TheLastShotIsFollowedFromBehindTheBulletWithoutTheCon
 
     // The bullet close up in the middle of the view: only a camera behind it sees it.
     const double bullet = SharePixels(*follow, 0.25, 0.75, 0.45, 0.85, Bullet);
-    EXPECT_GT(bullet, 0.01) << "the bullet shows in the middle of the kill camera's view";
+    EXPECT_GT(bullet, 0.01) << "the bullet shows in the middle of the kill camera's view (a change to mission 1's run, the player or "
+                               "the bot can move or lose the seeded kill shot: time it again as the note above kFrame says)";
     EXPECT_LT(SharePixels(*none, 0.25, 0.75, 0.45, 0.85, Bullet), bullet / 10) << "the player's own view sees no bullet";
     // The bandit a step from the bullet fills much of the view below the mission's top bar.
     const double shirt = SharePixels(*follow, 0.0, 1.0, 0.15, 1.0, Shirt);
