@@ -95,15 +95,24 @@ std::uint32_t BotSenses::ShotMask() const {
     return 0xFFFFFFFFu;
 }
 
+engine::PhysicsWorld* BotSenses::SyncedPhysics(engine::World& world) {
+    auto* physics = engine::PhysicsWorld::Of(world);
+    if (physics) physics->SyncTransforms();
+    return physics;
+}
+
 bool BotSenses::FirstHit(engine::World& world, const engine::Vec3& from, const engine::Vec3& direction, float distance,
                          engine::SceneObject*& struck, float& at) const {
     struck = nullptr;
-    auto* physics = engine::PhysicsWorld::Of(world);
-    if (!physics) return false;
-    // Bodies moved by their animation since the last step are queried where they stand now.
-    physics->SyncTransforms();
+    engine::PhysicsWorld* physics = SyncedPhysics(world);
+    return physics && FirstHit(*physics, from, direction, distance, struck, at);
+}
+
+bool BotSenses::FirstHit(engine::PhysicsWorld& physics, const engine::Vec3& from, const engine::Vec3& direction, float distance,
+                         engine::SceneObject*& struck, float& at) const {
+    struck = nullptr;
     std::vector<engine::RaycastHit> hits;
-    physics->RaycastAll(from, direction, distance, ShotMask(), hits, engine::QueryTriggers::Ignore);
+    physics.RaycastAll(from, direction, distance, ShotMask(), hits, engine::QueryTriggers::Ignore);
     const engine::SceneObject* own = player.Get();
     for (const engine::RaycastHit& hit : hits) {
         engine::SceneObject* object = hit.rigidbody ? &hit.rigidbody->GetObject() : hit.object;
@@ -118,7 +127,8 @@ bool BotSenses::FirstHit(engine::World& world, const engine::Vec3& from, const e
 
 std::vector<SeenBandit> BotSenses::VisibleBandits(engine::World& world) const {
     std::vector<SeenBandit> seen;
-    if (!kit) return seen;
+    engine::PhysicsWorld* physics = kit ? SyncedPhysics(world) : nullptr;
+    if (!physics) return seen;
     const View view = Look();
     for (Characters::Bandit* bandit : world.FindObjectsOfType<Characters::Bandit>()) {
         auto* body = bandit->GetComponent<Characters::Character>();
@@ -143,7 +153,7 @@ std::vector<SeenBandit> BotSenses::VisibleBandits(engine::World& world) const {
             if (off > m_HalfFieldOfView) continue;
             engine::SceneObject* struck = nullptr;
             float at = 0.0f;
-            if (!FirstHit(world, view.eye, direction, distance + 0.5f, struck, at)) continue;
+            if (!FirstHit(*physics, view.eye, direction, distance + 0.5f, struck, at)) continue;
             Characters::DamageReceiver* reached = ReceiverOf(struck);
             if (!reached || reached->GetCharacter() != body) continue;
             if (sighting.parts.empty()) sighting.degreesOff = off;
@@ -177,7 +187,8 @@ engine::Collider* FaceOf(const Tessaly::Brackwell::Legacy::TargetScript& target)
 
 std::vector<SeenPracticeTarget> BotSenses::VisiblePracticeTargets(engine::World& world) const {
     std::vector<SeenPracticeTarget> seen;
-    if (!kit) return seen;
+    engine::PhysicsWorld* physics = kit ? SyncedPhysics(world) : nullptr;
+    if (!physics) return seen;
     const View view = Look();
     for (Tessaly::Brackwell::Legacy::TargetScript* target : world.FindObjectsOfType<Tessaly::Brackwell::Legacy::TargetScript>()) {
         if (!target->IsRaised() || target->isHit()) continue;
@@ -192,7 +203,7 @@ std::vector<SeenPracticeTarget> BotSenses::VisiblePracticeTargets(engine::World&
         if (off > m_HalfFieldOfView) continue;
         engine::SceneObject* struck = nullptr;
         float at = 0.0f;
-        if (!FirstHit(world, view.eye, direction, distance + 0.5f, struck, at) || struck != &face->GetObject()) continue;
+        if (!FirstHit(*physics, view.eye, direction, distance + 0.5f, struck, at) || struck != &face->GetObject()) continue;
         seen.push_back({target, centre, off});
     }
     std::sort(seen.begin(), seen.end(), [](const auto& a, const auto& b) { return a.degreesOff < b.degreesOff; });
@@ -262,12 +273,14 @@ UnderCrosshair BotSenses::Crosshair(engine::World& world) const {
 }
 
 bool BotSenses::HostageNearLine(engine::World& world, const engine::Vec3& from, const engine::Vec3& direction, float degrees) const {
+    engine::PhysicsWorld* physics = SyncedPhysics(world);
+    if (!physics) return false;
     for (int i = 0; i < 9; ++i) {
         const float around = static_cast<float>(i) * 0.7853982f;
         const engine::Vec3 line = i == 8 ? direction : Turned(direction, engine::Vec2(std::cos(around), std::sin(around)) * degrees);
         engine::SceneObject* struck = nullptr;
         float at = 0.0f;
-        if (!FirstHit(world, from, line, 100.0f, struck, at)) continue;
+        if (!FirstHit(*physics, from, line, 100.0f, struck, at)) continue;
         const Characters::DamageReceiver* part = ReceiverOf(struck);
         const Characters::Character* body = part ? part->GetCharacter() : nullptr;
         if (part && (part->m_IsHostage || (body && body->GetRole() == MissionCharacter::Role::Hostage))) return true;

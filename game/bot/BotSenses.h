@@ -10,6 +10,7 @@
 #include <vector>
 
 namespace engine {
+class PhysicsWorld;
 class SceneObject;
 class World;
 }  // namespace engine
@@ -109,8 +110,13 @@ public:
     float RoundsPerMinute() const;
 
 private:
+    // Bodies moved by their animation since the last physics step are queried where they stand now:
+    // once per look, since nothing moves between the rays of one look.
+    static engine::PhysicsWorld* SyncedPhysics(engine::World& world);
     // The first collider along the ray that is not the player's own, within `distance`.
     bool FirstHit(engine::World& world, const engine::Vec3& from, const engine::Vec3& direction, float distance,
+                  engine::SceneObject*& struck, float& at) const;
+    bool FirstHit(engine::PhysicsWorld& physics, const engine::Vec3& from, const engine::Vec3& direction, float distance,
                   engine::SceneObject*& struck, float& at) const;
     std::uint32_t ShotMask() const;
 
