@@ -125,6 +125,18 @@ bool BotSenses::FirstHit(engine::PhysicsWorld& physics, const engine::Vec3& from
     return false;
 }
 
+engine::SceneObject* BotSenses::FirstInSight(engine::PhysicsWorld& physics, const View& view, const engine::Vec3& point, float& degreesOff) const {
+    const engine::Vec3 to = point - view.eye;
+    const float distance = glm::length(to);
+    if (distance < 0.3f || distance > m_SightDistance) return nullptr;
+    const engine::Vec3 direction = to / distance;
+    degreesOff = std::acos(std::clamp(glm::dot(direction, view.forward), -1.0f, 1.0f)) * kRad;
+    if (degreesOff > m_HalfFieldOfView) return nullptr;
+    engine::SceneObject* struck = nullptr;
+    float at = 0.0f;
+    return FirstHit(physics, view.eye, direction, distance + 0.5f, struck, at) ? struck : nullptr;
+}
+
 std::vector<SeenBandit> BotSenses::VisibleBandits(engine::World& world) const {
     std::vector<SeenBandit> seen;
     engine::PhysicsWorld* physics = kit ? SyncedPhysics(world) : nullptr;
@@ -145,16 +157,8 @@ std::vector<SeenBandit> BotSenses::VisibleBandits(engine::World& world) const {
         sighting.body = body;
         for (Characters::DamageReceiver* part : parts) {
             const engine::Vec3 centre = part->GetCollider()->GetBounds().Center();
-            const engine::Vec3 to = centre - view.eye;
-            const float distance = glm::length(to);
-            if (distance < 0.3f || distance > m_SightDistance) continue;
-            const engine::Vec3 direction = to / distance;
-            const float off = std::acos(std::clamp(glm::dot(direction, view.forward), -1.0f, 1.0f)) * kRad;
-            if (off > m_HalfFieldOfView) continue;
-            engine::SceneObject* struck = nullptr;
-            float at = 0.0f;
-            if (!FirstHit(*physics, view.eye, direction, distance + 0.5f, struck, at)) continue;
-            Characters::DamageReceiver* reached = ReceiverOf(struck);
+            float off = 0.0f;
+            Characters::DamageReceiver* reached = ReceiverOf(FirstInSight(*physics, view, centre, off));
             if (!reached || reached->GetCharacter() != body) continue;
             if (sighting.parts.empty()) sighting.degreesOff = off;
             sighting.parts.push_back({part, centre, IsHead(*part)});
@@ -195,15 +199,8 @@ std::vector<SeenPracticeTarget> BotSenses::VisiblePracticeTargets(engine::World&
         engine::Collider* face = FaceOf(*target);
         if (!face || !face->IsActiveAndEnabled()) continue;
         const engine::Vec3 centre = face->GetBounds().Center();
-        const engine::Vec3 to = centre - view.eye;
-        const float distance = glm::length(to);
-        if (distance < 0.3f || distance > m_SightDistance) continue;
-        const engine::Vec3 direction = to / distance;
-        const float off = std::acos(std::clamp(glm::dot(direction, view.forward), -1.0f, 1.0f)) * kRad;
-        if (off > m_HalfFieldOfView) continue;
-        engine::SceneObject* struck = nullptr;
-        float at = 0.0f;
-        if (!FirstHit(*physics, view.eye, direction, distance + 0.5f, struck, at) || struck != &face->GetObject()) continue;
+        float off = 0.0f;
+        if (FirstInSight(*physics, view, centre, off) != &face->GetObject()) continue;
         seen.push_back({target, centre, off});
     }
     std::sort(seen.begin(), seen.end(), [](const auto& a, const auto& b) { return a.degreesOff < b.degreesOff; });

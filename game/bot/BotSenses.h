@@ -118,6 +118,8 @@ private:
                   engine::SceneObject*& struck, float& at) const;
     bool FirstHit(engine::PhysicsWorld& physics, const engine::Vec3& from, const engine::Vec3& direction, float distance,
                   engine::SceneObject*& struck, float& at) const;
+    // What the eye's line to `point` meets first, when the point lies within sight and the field of view.
+    engine::SceneObject* FirstInSight(engine::PhysicsWorld& physics, const View& view, const engine::Vec3& point, float& degreesOff) const;
     std::uint32_t ShotMask() const;
 
     engine::Ref<engine::SceneObject> player;
