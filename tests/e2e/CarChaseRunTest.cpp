@@ -1,10 +1,8 @@
 // The car chase played end to end, as `dorvane --headless --play-level N --script kill-all` does: the
 // player's bot fights from the pickup's bed until every rider of the first wave and of the reserves is
 // dead, and the mission's completion is saved.
-#include "engine/app/CommandLine.h"
-#include "engine/app/HeadlessRunner.h"
 #include "engine/testing/Harness.h"
-#include "game/GameModule.h"
+#include "tests/e2e/HeadlessMission.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -26,17 +24,8 @@ int CarChaseLevel() {
 TEST(CarChaseRun, TheBotClearsTheChaseAndTheCompletionIsSaved) {
     const int level = CarChaseLevel();
     ASSERT_GT(level, 0) << "Mission_11 is in the level collection";
-    auto game = Dorvane::MakeGameModule();
-    game->RegisterTypes();
-    engine::testing::Harness harness;
-    engine::RunOptions options;
-    options.playLevel = level;
-    options.script = "kill-all";
-    options.frames = 60 * 240;
-    game->Install(harness.GetEngine(), options);
-    engine::RunSummary summary = engine::RunHeadless(harness.GetEngine(), *game, options);
-    const nlohmann::json& report = summary.report;
-    ASSERT_EQ(summary.exitCode, 0) << report.dump(2);
+    const nlohmann::json report = e2e::PlayHeadlessMission(level, "kill-all", 60 * 240);
+    ASSERT_EQ(report["exitCode"], 0) << report.dump(2);
     EXPECT_EQ(report["errors"], 0);
     EXPECT_EQ(report["mission"]["result"], "completed") << report["mission"].dump(2);
     ASSERT_EQ(report["mission"]["rooms"].size(), 1u) << "the chase is one room";

@@ -1,12 +1,9 @@
 // The shipped game played end to end, as `dorvane --headless --play-level N --script kill-all` does: boot,
 // main menu, mission N played by the bot through the player's controls, back to the menu, progress saved.
 // The run between rooms is clear: nothing on a path holds the player until its stuck rescue lifts him on.
-#include "engine/app/CommandLine.h"
 #include "engine/base/Log.h"
-#include "engine/app/HeadlessRunner.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/testing/Harness.h"
-#include "game/GameModule.h"
+#include "tests/e2e/HeadlessMission.h"
 
 #include <gtest/gtest.h>
 
@@ -19,18 +16,7 @@ namespace {
 constexpr std::uint64_t kWinningSeed = 2;
 
 nlohmann::json PlayMission(int level, const std::string& script = "kill-all", int frames = 60 * 300) {
-    auto game = Dorvane::MakeGameModule();
-    game->RegisterTypes();
-    engine::testing::Harness harness({.contentDir = {}, .seed = kWinningSeed});
-    engine::RunOptions options;
-    options.playLevel = level;
-    options.script = script;
-    options.frames = frames;
-    options.seed = kWinningSeed;
-    game->Install(harness.GetEngine(), options);
-    engine::RunSummary summary = engine::RunHeadless(harness.GetEngine(), *game, options);
-    summary.report["exitCode"] = summary.exitCode;
-    return summary.report;
+    return e2e::PlayHeadlessMission(level, script, frames, kWinningSeed);
 }
 
 class EveryMission : public ::testing::TestWithParam<int> {};

@@ -1,31 +1,14 @@
 // The set-piece levels played end to end by the headless runner, as `dorvane --headless --play-level N
 // --script kill-all` plays them: the ride (mission 9, level 10) and the orbit (mission 10, level 11) run
 // through their three rooms to completion and save the count; the tutorial (level 1) is won by the bot.
-#include "engine/app/CommandLine.h"
-#include "engine/app/HeadlessRunner.h"
-#include "engine/testing/Harness.h"
-#include "game/GameModule.h"
+#include "tests/e2e/HeadlessMission.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-nlohmann::json PlayMissionRun(int level) {
-    auto game = Dorvane::MakeGameModule();
-    game->RegisterTypes();
-    // Seeded alike for the game and the bot, as `--seed 2` is.
-    constexpr std::uint64_t kSeed = 2;
-    engine::testing::Harness harness({.contentDir = {}, .seed = kSeed});
-    engine::RunOptions options;
-    options.playLevel = level;
-    options.script = "kill-all";
-    options.frames = 60 * 240;
-    options.seed = kSeed;
-    game->Install(harness.GetEngine(), options);
-    engine::RunSummary summary = engine::RunHeadless(harness.GetEngine(), *game, options);
-    summary.report["exitCode"] = summary.exitCode;
-    return summary.report;
-}
+// Seeded alike for the game and the bot, as `--seed 2` is.
+nlohmann::json PlayMissionRun(int level) { return e2e::PlayHeadlessMission(level, "kill-all", 60 * 240, 2); }
 
 class HelicopterMissionRun : public ::testing::TestWithParam<int> {};
 
